@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# The Wine session of a Windows build directory: its own prefix and one detached wineserver.
+#
+#   wine-session.sh start BUILD_DIR             creates the prefix if needed, starts the server
+#   wine-session.sh stop BUILD_DIR              ends the server and every Wine process under it
+#   wine-session.sh run BUILD_DIR CMD [ARG...]  start, CMD, stop (also when CMD fails or is
+#                                               interrupted); exits with CMD's status
+#   wine-session.sh exec BUILD_DIR PROGRAM [ARG...]
+#                                               runs a Windows program (CMake's emulator)
+#   wine-session.sh japanese BUILD_DIR          a Japanese locale and font for later runs
+#
+# Wine's service processes (services.exe, explorer.exe, winedevice.exe, ...) are started by the
+# first program a new server runs and inherit its standard streams. Under ctest or in a
+# pipeline they would hold the reader's pipe open for as long as they live, so the reader never
+# sees EOF. Here the server and the services start in a session of their own, before any test
+# runs, their streams on /dev/null and a log file (BUILD_DIR/wine-session.log).
+#
+# Environment: PELKOR_WINE_DISPLAY gives Windows programs an X display (none by default: console
+# programs need none). Set it before the server starts; a server started without a display
+# keeps every window invisible. PELKOR_WINE_JAPANESE=1 runs programs in the Japanese locale
+# that `japanese` prepared (code page 932 instead of 1252).
+set -euo pipefail
+
+usage() {
+    echo "usage: $0 start|stop|japanese BUILD_DIR | run|exec BUILD_DIR COMMAND [ARG...]" >&2
+    exit 2
+}
+[ $# -ge 2 ] || usage
+command=$1
+build_dir=$(realpath -m -- "$2")
+shift 2
+
+export WINEPREFIX="$build_dir/wine"
+# The prefix links Desktop, Documents and the like to $HOME: a home of its own keeps Windows
+# programs (and Wine's menu builder) out of the real one.
+export HOME="$build_dir/wine-home"
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+export WINEARCH=win64
+export WINEDEBUG=-all
+# No Mono or Gecko install prompt, and no menu entries or file associations in $HOME.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+if [ -n "${PELKOR_WINE_DISPLAY:-}" ]; then
+    export DISPLAY=$PELKOR_WINE_DISPLAY
+else
+    unset DISPLAY
+fi
+unset WAYLAND_DISPLAY
+# Wine reads Linux file names and arguments in the locale's character set: a UTF-8 locale
+# always, so that Japanese names survive whatever locale the caller has.
+locale_dir="$build_dir/locale"
+if [ "${PELKOR_WINE_JAPANESE:-}" = 1 ]; then
+    if [ ! -d "$locale_dir/ja_JP.UTF-8" ] && [ "$command" != japanese ]; then
+        echo "$0: no Japanese locale in $locale_dir; run: $0 japanese $build_dir" >&2
+        exit 2
+    fi
+    export LOCPATH=$locale_dir LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+else
+    export LANG=C.UTF-8 LC_ALL=C.UTF-8
+fi
+
+# Starts a server for the prefix unless one runs; $1 is its -p option (how long it outlives its
+# last program). wineserver exits with 2 when a server for the prefix is already running.
+ensure_server() {
+    local fresh=0 status=0
+    mkdir -p "$WINEPREFIX" "$HOME"
+    [ -f "$WINEPREFIX/system.reg" ] || fresh=1
+    local log="$build_dir/wine-session.log"
+    setsid -w wineserver "$1" </dev/null >>"$log" 2>&1 || status=$?
+    case $status in
+        0) ;;
+        2) return 0 ;;
+        *)
+            echo "$0: wineserver did not start (status $status), see $log" >&2
+            return 1
+            ;;
+    esac
+    # The first program of the new server starts the services: let it be wineboot, detached.
+    # Their streams go to the log, a file, which nobody waits on for EOF.
+    local boot=(wineboot)
+    [ $fresh -eq 0 ] || boot=(wineboot -u)
+    status=0
+    setsid -w "${boot[@]}" </dev/null >>"$log" 2>&1 || status=$?
+    if [ $status -ne 0 ]; then
+        echo "$0: ${boot[*]} failed (status $status) for $WINEPREFIX, see $log" >&2
+        return 1
+    fi
+}
+
+# A session's server, once more after a clean stop if the first start fails; a failed start
+# leaves nothing running.
+start_session() {
+    ensure_server -p && return 0
+    echo "$0: starting the Wine session again" >&2
+    stop_server
+    ensure_server -p && return 0
+    stop_server
+    return 1
+}
+
+stop_server() {
+    wineserver -k </dev/null >/dev/null 2>&1 || true
+    # Bounded: a server that does not go within the time is left to the next stop.
+    timeout 30 wineserver -w </dev/null >/dev/null 2>&1 || true
+}
+
+case $command in
+    start)
+        [ $# -eq 0 ] || usage
+        start_session
+        ;;
+    stop)
+        [ $# -eq 0 ] || usage
+        stop_server
+        ;;
+    run)
+        [ $# -ge 1 ] || usage
+        trap stop_server EXIT
+        start_session
+        # The command runs in the background so that a signal reaches this script at once,
+        # not when the command ends; it is passed on as SIGTERM (a background command ignores
+        # SIGINT), and the server's stop ends whatever Wine programs remain.
+        "$@" <&0 &
+        child=$!
+        trap 'kill -TERM $child 2>/dev/null || true; exit 130' INT
+        trap 'kill -TERM $child 2>/dev/null || true; exit 143' TERM
+        status=0
+        wait $child || status=$?
+        exit $status
+        ;;
+    exec)
+        [ $# -ge 1 ] || usage
+        # Outside a session (a plain ctest, a build step) the server lingers a little after the
+        # last program instead of being stopped.
+        ensure_server -p10
+        exec wine "$@"
+        ;;
+    japanese)
+        [ $# -eq 0 ] || usage
+        # The locale goes into the build directory, the system's locales stay as they are.
+        if [ ! -d "$locale_dir/ja_JP.UTF-8" ]; then
+            mkdir -p "$locale_dir"
+            localedef -i ja_JP -f UTF-8 "$locale_dir/ja_JP.UTF-8"
+        fi
+        ensure_server -p10
+        # IPAPGothic (fonts-ipafont-gothic) stands in for the dialogs' ＭＳ Ｐゴシック.
+        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /t REG_SZ \
+            /d IPAPGothic /f </dev/null >/dev/null
+        ;;
+    *) usage ;;
+esac
