@@ -1,4 +1,4 @@
-// Process start-up on POSIX: the standard descriptors, and the half-written list on SIGTERM.
+// Process start-up on POSIX: the standard descriptors, and the half-written list on a signal.
 #include "platform/process.hpp"
 
 #include <fcntl.h>
@@ -49,8 +49,15 @@ void PrepareProcess() {
             }
         }
     }
-    // Signals that end a process politely; one ignored by whoever started us stays ignored.
-    for (int signal : {SIGHUP, SIGINT, SIGTERM, SIGQUIT}) {
+    // Every signal whose default action ends the process, apart from the faults of the
+    // program itself: the list begun under a temporary name is removed, then the signal ends
+    // the process as it would have. One ignored by whoever started us stays ignored.
+    std::vector<int> ending = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
+                               SIGVTALRM, SIGPROF, SIGPIPE, SIGABRT, SIGXCPU, SIGIO};
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+        ending.push_back(signal);
+    }
+    for (int signal : ending) {
         struct sigaction current {};
         if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) {
             struct sigaction action {};
@@ -59,6 +66,9 @@ void PrepareProcess() {
             ::sigaction(signal, &action, nullptr);
         }
     }
+    // A list beyond the file-size limit is a failed write (EFBIG), reported as any other,
+    // instead of a signal that ends the run on the spot.
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {

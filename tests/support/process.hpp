@@ -49,6 +49,8 @@ public:
 
     // POSIX: sends the signal. Windows: ends the process at once (exit status 128 + signal).
     void Kill(int signal);
+    // POSIX: the child's process id, to look at it in /proc.
+    int Id() const;
     // Reads its output until it ends (or the timeout kills it) and reaps it.
     ProcessResult Wait();
 

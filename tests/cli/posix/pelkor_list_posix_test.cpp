@@ -3,15 +3,22 @@
 // through $WINDIR.
 #include <fcntl.h>
 #include <signal.h>
+#include <string.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <memory>
+#include <set>
 #include <thread>
 
 #include "cli/exit_status_test.hpp"
@@ -23,6 +30,7 @@
 #include "support/run_over.hpp"
 #include "support/strict_json.hpp"
 #include "support/suite_files.hpp"
+#include "support/system.hpp"
 #include "support/temp_tree.hpp"
 
 namespace {
@@ -283,5 +291,256 @@ TEST(PelkorList, AnUnreadableBinIsThreeNotNothingFound) {
     EXPECT_EQ(run.reply, "3\n" + StderrLine(ScanOpenError(suite.Path("bin"))) +
                              StderrLine(std::string(kNothingFound)));
 }
+
+// A pipe that is already full: a child given its writing end as stderr stops at its first
+// message until it is killed.
+class FullPipe {
+public:
+    FullPipe() {
+        if (::pipe2(fds_, O_NONBLOCK | O_CLOEXEC) != 0) {
+            throw std::runtime_error("pipe2");
+        }
+        const std::string stuffing(4096, 's');
+        while (::write(fds_[1], stuffing.data(), stuffing.size()) > 0) {
+        }
+        ::fcntl(fds_[1], F_SETFL, 0);  // the child blocks on it
+    }
+    ~FullPipe() {
+        ::close(fds_[0]);
+        ::close(fds_[1]);
+    }
+    FullPipe(const FullPipe&) = delete;
+    FullPipe& operator=(const FullPipe&) = delete;
+    int WriteEnd() const { return fds_[1]; }
+
+private:
+    int fds_[2];
+};
+
+// Waits, ten seconds at most, until the process stands in a write to a pipe (its first
+// message, on a full pipe).
+bool WaitUntilHeldAtAPipe(int pid) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
+        std::string where;
+        std::getline(wchan, where);
+        if (where.find("pipe_write") != std::string::npos) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+std::set<std::string> EntryNames(const std::string& dir) {
+    const auto names = DirectoryEntries(dir);
+    return std::set<std::string>(names.begin(), names.end());
+}
+
+// A suite whose first message (kplmek.exe is a directory) comes after the list was begun.
+void MakeSuiteWithAMessage(const TempTree& suite) {
+    suite.WriteFile("bin/kplr.exe", ToolImage({"XKPL-R V2.10"}));
+    suite.MakeDir("bin/kplmek.exe");
+    suite.WriteFile("version.lis", "the previous list");
+}
+
+// Whatever signal ends a run, it removes the list it had begun; the previous one stays. (A
+// signal that is caught is taken first: SIGPIPE, SIGALRM and the user signals ended the run
+// on the spot and left the file behind, as did an abort.)
+class EndedRunTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(EndedRunTest, LeavesThePreviousListAndNoTemporaryFile) {
+    TempTree suite;
+    MakeSuiteWithAMessage(suite);
+    // SIGQUIT and SIGABRT would leave a core file.
+    struct rlimit core {};
+    ::getrlimit(RLIMIT_CORE, &core);
+    const struct rlimit none = {0, core.rlim_max};
+    ::setrlimit(RLIMIT_CORE, &none);
+    FullPipe full;
+    ChildProcess child({PELKOR_LIST_EXE, suite.Root()},
+                       With([&](auto& o) { o.stderrFd = full.WriteEnd(); }));
+    const bool held = WaitUntilHeldAtAPipe(child.Id());
+    const std::size_t begun = EntryNames(suite.Root()).size();
+    child.Kill(GetParam());
+    const auto result = child.Wait();
+    ::setrlimit(RLIMIT_CORE, &core);
+    ASSERT_TRUE(held) << "the run never reached its first message";
+    EXPECT_EQ(begun, 3u) << "bin, version.lis and the list being written";
+    EXPECT_EQ(result.signal, GetParam());
+    EXPECT_EQ(suite.ReadFile("version.lis"), "the previous list");
+    EXPECT_EQ(EntryNames(suite.Root()), (std::set<std::string>{"bin", "version.lis"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(EndingSignals, EndedRunTest,
+                         ::testing::Values(SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                                           SIGVTALRM, SIGPIPE, SIGABRT, SIGRTMIN),
+                         [](const auto& info) {
+                             const char* name = ::sigabbrev_np(info.param);
+                             return name != nullptr ? std::string(name)
+                                                    : "SIG" + std::to_string(info.param);
+                         });
+
+// What a run killed outright (SIGKILL: nothing can be done then) left beside the list, the
+// next run removes.
+TEST(PelkorList, ALaterRunRemovesWhatAKilledRunLeft) {
+    TempTree suite;
+    MakeSuiteWithAMessage(suite);
+    {
+        FullPipe full;
+        ChildProcess child({PELKOR_LIST_EXE, suite.Root()},
+                           With([&](auto& o) { o.stderrFd = full.WriteEnd(); }));
+        ASSERT_TRUE(WaitUntilHeldAtAPipe(child.Id()));
+        child.Kill(SIGKILL);
+        child.Wait();
+    }
+    ASSERT_EQ(EntryNames(suite.Root()).size(), 3u) << "the killed run's file is left";
+    const auto result = RunCli({suite.Root()});
+    EXPECT_EQ(result.exitStatus, 3) << result.err;
+    EXPECT_EQ(EntryNames(suite.Root()), (std::set<std::string>{"bin", "version.lis"}));
+    EXPECT_EQ(suite.ReadFile("version.lis"), SmallSuiteList());
+}
+
+// A list beyond the file-size limit is a failed write like any other: the write error, status
+// 2, the previous list kept and the new file removed (the limit's signal used to end the run
+// and leave the file behind).
+TEST(PelkorList, AFileSizeLimitIsAWriteErrorAndKeepsThePreviousList) {
+    TempTree suite;
+    const std::string text(200, '.');
+    const std::string a = "XA" + text, b = "XB" + text, c = "XC" + text, d = "XD" + text,
+                      e = "XE" + text, f = "XF" + text;
+    suite.WriteFile("bin/kplr.exe", ToolImage({a, b, c, d, e, f}));  // a list of 1.5 KiB
+    suite.WriteFile("version.lis", "the previous list");
+    const auto run = RunIsolated(
+        [] {
+            const struct rlimit limit = {1024, 1024};
+            return ::setrlimit(RLIMIT_FSIZE, &limit) == 0 ? std::string()
+                                                          : std::string("setrlimit failed");
+        },
+        [&] {
+            const auto result = RunCli({suite.Root()});
+            return std::to_string(result.exitStatus) + "\n" + result.err;
+        });
+    if (!run.available) {
+        GTEST_SKIP() << run.why;
+    }
+    EXPECT_EQ(run.reply, "2\n" + StderrLine(ListWriteError(suite.Path("version.lis"))));
+    EXPECT_EQ(suite.ReadFile("version.lis"), "the previous list");
+    EXPECT_EQ(EntryNames(suite.Root()), (std::set<std::string>{"bin", "version.lis"}));
+}
+
+// As user nobody in an install directory nobody may not create in, holding a list nobody may
+// write, the list is written in place. A run killed or told to end while held at its first
+// message leaves the previous list whole (it used to have emptied it already).
+TEST(PelkorList, AKilledRunInPlaceLeavesThePreviousList) {
+    TempTree suite;
+    MakeSuiteWithAMessage(suite);
+    ::chmod(suite.Root().c_str(), 0755);
+    ::chmod(suite.Path("version.lis").c_str(), 0666);
+    const auto run = RunIsolated(BecomeNobody, [&] {
+        std::string reply;
+        for (const int signal : {SIGKILL, SIGTERM}) {
+            FullPipe full;
+            ChildProcess child({PELKOR_LIST_EXE, suite.Root()},
+                               With([&](auto& o) { o.stderrFd = full.WriteEnd(); }));
+            if (!WaitUntilHeldAtAPipe(child.Id())) {
+                return std::string("never reached its first message");
+            }
+            child.Kill(signal);
+            child.Wait();
+            reply += StoredBytes(suite.Path("version.lis")) + "; ";
+        }
+        const auto result = RunCli({suite.Root()});
+        return reply + std::to_string(result.exitStatus);
+    });
+    if (!run.available) {
+        GTEST_SKIP() << "no unprivileged user here (" << run.why << ")";
+    }
+    EXPECT_EQ(run.reply, "the previous list; the previous list; 3");
+    EXPECT_EQ(suite.ReadFile("version.lis"), SmallSuiteList());
+    EXPECT_EQ(EntryNames(suite.Root()), (std::set<std::string>{"bin", "version.lis"}));
+}
+
+// Ten runs at once over one install directory, three times over, while a tool comes and goes:
+// whichever path the runs take, the list after them is the whole list of one of them, never a
+// mixture (lists written in place at once used to hold parts of several, and thousands of NUL
+// bytes). The runs are user nobody's: in place where nobody may not create files beside the
+// list, replaced where nobody may.
+class ConcurrentRunsTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ConcurrentRunsTest, LeaveTheWholeListOfOneRun) {
+    const bool inPlace = GetParam();
+    TempTree suite;
+    // A lead tool of some MiB keeps each run busy between the start of its list and its end,
+    // and the tool that comes and goes, between two that stay, makes the list 5 KiB longer:
+    // runs overlap, and their lists differ in length and are written in more than one piece.
+    suite.WriteFile("bin/kplr.exe", ToolImage({"XKPL-R V2.10"}) + std::string(8 << 20, 'z'));
+    suite.WriteFile("bin/kplsav.exe", ToolImage({"XKPLSAV V1.00"}));
+    // Longer than any list of the runs, so that a list cut short or overwritten in part shows.
+    suite.WriteFile("version.lis", std::string(16000, 'o'));
+    ::chmod(suite.Root().c_str(), inPlace ? 0755 : 0777);
+    ::chmod(suite.Path("version.lis").c_str(), 0666);
+    const std::string text(200, '.');
+    const std::string a = "XA" + text, b = "XB" + text, c = "XC" + text, d = "XD" + text;
+    const std::string tool =
+        ToolImage({a, b, c, d, a, b, c, d, a, b, c, d, a, b, c, d, a, b, c, d, a, b, c, d});
+    std::string toolLines;
+    for (int i = 0; i < 6; ++i) {
+        toolLines += ExpectedMarkerLine(a) + ExpectedMarkerLine(b) + ExpectedMarkerLine(c) +
+                     ExpectedMarkerLine(d);
+    }
+    const std::string last = ExpectedMarkerLine("XKPLSAV V1.00");
+    const std::set<std::string> wholeLists = {SmallSuiteList() + last,
+                                              SmallSuiteList() + toolLines + last};
+
+    std::atomic<bool> stop{false};
+    std::thread comings([&] {
+        // The tool appears whole (renamed into place) and disappears.
+        while (!stop) {
+            WriteFileBytes(suite.Path("bin/.kplmek"), tool);
+            std::filesystem::rename(suite.Path("bin/.kplmek"), suite.Path("bin/kplmek.exe"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::filesystem::remove(suite.Path("bin/kplmek.exe"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    const auto run = RunIsolated(BecomeNobody, [&] {
+        std::string reply;
+        for (int round = 0; round < 3; ++round) {
+            std::vector<std::unique_ptr<ChildProcess>> runs;
+            for (int i = 0; i < 10; ++i) {
+                runs.push_back(std::make_unique<ChildProcess>(
+                    std::vector<std::string>{PELKOR_LIST_EXE, suite.Root()}));
+            }
+            for (auto& child : runs) {
+                const auto result = child->Wait();
+                if (result.exitStatus != 0 && result.exitStatus != 3) {
+                    reply +=
+                        "a run ended with " + std::to_string(result.exitStatus) + ": " + result.err;
+                }
+            }
+            const std::string list = StoredBytes(suite.Path("version.lis"));
+            if (wholeLists.count(list) == 0) {
+                reply += "round " + std::to_string(round) + ": a list of no single run (" +
+                         std::to_string(list.size()) + " bytes, " +
+                         std::to_string(std::count(list.begin(), list.end(), '\0')) +
+                         " NUL bytes)\n";
+            }
+        }
+        return reply;
+    });
+    stop = true;
+    comings.join();
+    if (!run.available) {
+        GTEST_SKIP() << "no unprivileged user here (" << run.why << ")";
+    }
+    EXPECT_EQ(run.reply, "");
+    EXPECT_EQ(EntryNames(suite.Root()), (std::set<std::string>{"bin", "version.lis"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(ListPaths, ConcurrentRunsTest, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "InPlace" : "Replaced");
+});
 
 }  // namespace

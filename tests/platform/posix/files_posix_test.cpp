@@ -1,8 +1,10 @@
 // The file access of the run on POSIX: only regular files are ever opened, holes of sparse
 // files are passed over, and the list keeps its mode, replaces a link, and survives a full
-// disk or a directory it may not create in. Pipes, sockets, devices, modes, mount namespaces
-// and other users are POSIX's own.
+// disk or a directory it may not create in, where it is written in place whole or not at all.
+// Pipes, sockets, devices, modes, locks, mount namespaces and other users are POSIX's own.
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,10 +18,12 @@
 #include <vector>
 
 #include "platform/files.hpp"
+#include "platform/posix/list_output.hpp"
 #include "support/list_writing.hpp"
 #include "support/posix/isolation.hpp"
 #include "support/posix/special_entries.hpp"
 #include "support/run_over.hpp"
+#include "support/suite_files.hpp"
 #include "support/temp_tree.hpp"
 
 namespace {
@@ -271,6 +275,221 @@ TEST(SystemFileSystemCreate, WritesInPlaceWhereNoFileCanBeMadeBesideTheList) {
     }
     EXPECT_EQ(run.reply, "in place");
     EXPECT_EQ(tree.ReadFile("locked/version.lis"), "new");
+}
+
+// The place where the list is written in place: a directory owned by root that user nobody
+// may search but not create in, holding a list nobody may write.
+std::string MakeLockedList(const TempTree& tree, const std::string& bytes) {
+    tree.WriteFile("locked/version.lis", bytes);
+    ::chmod(tree.Root().c_str(), 0755);
+    ::chmod(tree.Path("locked").c_str(), 0755);
+    ::chmod(tree.Path("locked/version.lis").c_str(), 0666);
+    return tree.Path("locked/version.lis");
+}
+
+// In place, the old list is touched only once the new one is complete: while it is written,
+// after it is dropped unfinished, and after a write beyond the limit of what is held in
+// memory, the old list stands as it was.
+TEST(SystemFileSystemCreate, InPlaceLeavesTheOldListUntilTheNewOneIsComplete) {
+    TempTree tree;
+    const std::string old = "the last good list, longer than the new one";
+    const std::string list = MakeLockedList(tree, old);
+    const auto run = testing_support::RunIsolated(testing_support::BecomeNobody, [&] {
+        // The list's bytes, or only their count where they are many.
+        const auto stored = [&] {
+            const std::string bytes = testing_support::StoredBytes(list);
+            return bytes.size() <= 100 ? bytes : std::to_string(bytes.size()) + " bytes";
+        };
+        std::string reply;
+        {
+            auto out = platform::SystemFileSystem().Create(list);
+            if (out == nullptr) {
+                return std::string("not begun");
+            }
+            reply += out->Write("half", 4) ? "" : "a write failed; ";
+            reply += "while written: " + stored() + "; ";
+        }
+        reply += "dropped: " + stored() + "; ";
+        {
+            auto out = platform::SystemFileSystem().Create(list);
+            const std::string quarter(platform::posix::kInPlaceListLimit / 4, 'x');
+            bool wrote = out != nullptr;
+            for (int i = 0; wrote && i < 4; ++i) {
+                wrote = out->Write(quarter.data(), quarter.size());
+            }
+            reply += out != nullptr && out->Write("y", 1) ? "the limit did not hold; " : "";
+        }
+        reply += "beyond the limit: " + stored() + "; ";
+        const bool written = WriteList(list, "new");
+        return reply + (written ? "closed: " : "failed: ") + stored();
+    });
+    if (!run.available) {
+        GTEST_SKIP() << "no unprivileged user here (" << run.why << ")";
+    }
+    EXPECT_EQ(run.reply, "while written: " + old + "; dropped: " + old +
+                             "; beyond the limit: " + old + "; closed: new");
+    EXPECT_EQ(Entries(tree, "locked"), std::set<std::string>{"version.lis"});
+}
+
+// A disk out of inodes and blocks: no file can be made beside the list, so it is written in
+// place. A longer list finds no room and fails before any old byte is touched; a shorter one
+// fits in the old one's room.
+TEST(SystemFileSystemCreate, InPlaceOnAFullDiskKeepsTheOldListWhole) {
+    TempTree tree;
+    tree.MakeDir("small");
+    const std::string dir = tree.Path("small");
+    const auto run = testing_support::RunIsolated(
+        [&] {
+            std::string why = testing_support::EnterPrivateMounts();
+            return why.empty() ? testing_support::MountSmallTmpfs(dir, 64 * 1024, 32) : why;
+        },
+        [&] {
+            const std::string list = dir + "/version.lis";
+            const std::string old(6000, 'o');
+            testing_support::WriteFileBytes(list, old);
+            // Every block, then every inode, taken.
+            const int filler = ::open((dir + "/filler").c_str(), O_WRONLY | O_CREAT, 0644);
+            const std::string chunk(4096, 'f');
+            while (filler >= 0 && ::write(filler, chunk.data(), chunk.size()) > 0) {
+            }
+            ::close(filler);
+            for (int i = 0;; ++i) {
+                const int fd = ::open((dir + "/inode" + std::to_string(i)).c_str(),
+                                      O_WRONLY | O_CREAT | O_EXCL, 0644);
+                if (fd < 0) {
+                    break;
+                }
+                ::close(fd);
+            }
+            std::string reply;
+            for (const std::size_t size : {old.size() + 8192, old.size() - 1000}) {
+                const std::string bytes(size, 'n');
+                const bool written = WriteList(list, bytes);
+                const std::string now = testing_support::StoredBytes(list);
+                reply += written ? "written, " : "failed, ";
+                reply += now == old     ? "old; "
+                         : now == bytes ? "new; "
+                                        : "mixed (" + std::to_string(now.size()) + " bytes); ";
+            }
+            for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+                const std::string name = entry.path().filename().string();
+                if (name != "version.lis" && name != "filler" && name.rfind("inode", 0) != 0) {
+                    reply += " " + name;
+                }
+            }
+            return reply;
+        });
+    if (!run.available) {
+        GTEST_SKIP() << "no small file system here (" << run.why << ")";
+    }
+    EXPECT_EQ(run.reply, "failed, old; written, new; ");
+}
+
+// In place, a list with another name elsewhere (a hard link) would be written through into the
+// other directory's file: it is refused, and the other file stays as it was.
+TEST(SystemFileSystemCreate, InPlaceNeverWritesThroughAHardLink) {
+    TempTree tree;
+    tree.WriteFile("elsewhere/victim", "must stay");
+    tree.MakeDir("locked");
+    ::chmod(tree.Root().c_str(), 0755);
+    ::chmod(tree.Path("locked").c_str(), 0755);
+    ::chmod(tree.Path("elsewhere/victim").c_str(), 0666);
+    ASSERT_EQ(
+        ::link(tree.Path("elsewhere/victim").c_str(), tree.Path("locked/version.lis").c_str()), 0);
+    const auto run = testing_support::RunIsolated(testing_support::BecomeNobody, [&] {
+        return std::string(WriteList(tree.Path("locked/version.lis"), "new") ? "written through"
+                                                                             : "refused");
+    });
+    if (!run.available) {
+        GTEST_SKIP() << "no unprivileged user here (" << run.why << ")";
+    }
+    EXPECT_EQ(run.reply, "refused");
+    EXPECT_EQ(tree.ReadFile("elsewhere/victim"), "must stay");
+    EXPECT_EQ(Entries(tree, "locked"), std::set<std::string>{"version.lis"});
+}
+
+// A shared directory (sticky, mode 1777) holding another user's list that everybody may write:
+// the user may make files there but not replace that one. The complete list is written over
+// it in place, and the new file beside it removed.
+TEST(SystemFileSystemCreate, WritesAListItMayWriteButNotReplaceInASharedDirectory) {
+    TempTree tree;
+    tree.WriteFile("shared/version.lis", "another user's list, longer than the new one");
+    ::chmod(tree.Root().c_str(), 0755);
+    ASSERT_EQ(::chmod(tree.Path("shared").c_str(), 01777), 0);
+    ::chmod(tree.Path("shared/version.lis").c_str(), 0666);
+    const auto run = testing_support::RunIsolated(testing_support::BecomeNobody, [&] {
+        return std::string(WriteList(tree.Path("shared/version.lis"), "new") ? "written"
+                                                                             : "failed");
+    });
+    if (!run.available) {
+        GTEST_SKIP() << "no unprivileged user here (" << run.why << ")";
+    }
+    EXPECT_EQ(run.reply, "written");
+    EXPECT_EQ(tree.ReadFile("shared/version.lis"), "new");
+    EXPECT_EQ(Entries(tree, "shared"), std::set<std::string>{"version.lis"});
+}
+
+// An install directory whose list path is as long as the system takes: the new file beside the
+// list gets a name no longer than the list's, so the list is replaced there too, never written
+// in place or refused.
+TEST(SystemFileSystemCreate, TheTemporaryNameFitsWhereverTheListsNameFits) {
+    TempTree tree;
+    const std::string name = "version.lis";
+    const std::size_t length = PATH_MAX - 1 - name.size() - 1 - tree.Root().size() - 1;
+    std::string relative;
+    while (relative.size() < length) {
+        const std::size_t left = length - relative.size() - (relative.empty() ? 0 : 1);
+        const std::size_t part = left <= 200 ? left : left < 203 ? 100 : 200;
+        relative += (relative.empty() ? "" : "/") + std::string(part, 'd');
+    }
+    tree.MakeDir(relative);
+    const std::string list = tree.Path(relative + "/" + name);
+    ASSERT_EQ(list.size(), std::size_t{PATH_MAX - 1});
+    ASSERT_TRUE(WriteList(list, "first")) << "the list could not be begun";
+    struct stat first {};
+    ASSERT_EQ(::stat(list.c_str(), &first), 0);
+    {
+        auto out = platform::SystemFileSystem().Create(list);
+        ASSERT_NE(out, nullptr);
+        const auto entries = Entries(tree, relative);
+        ASSERT_EQ(entries.size(), 2u);
+        for (const auto& entry : entries) {
+            EXPECT_LE(entry.size(), name.size()) << entry;
+        }
+        ASSERT_TRUE(out->Write("second", 6));
+        ASSERT_TRUE(out->Close());
+    }
+    struct stat second {};
+    ASSERT_EQ(::stat(list.c_str(), &second), 0);
+    EXPECT_NE(second.st_ino, first.st_ino) << "written in place, not replaced";
+    EXPECT_EQ(testing_support::StoredBytes(list), "second");
+    EXPECT_EQ(Entries(tree, relative), std::set<std::string>{name});
+}
+
+// What runs killed before their end left beside the list is removed by the next run: only
+// files of the temporary name's exact form that no process holds locked. A file a running
+// writer holds, other names, links, directories and files with a second name stay.
+TEST(SystemFileSystemCreate, RemovesTemporaryFilesThatNoRunHolds) {
+    TempTree tree;
+    tree.WriteFile("version.lis", "old");
+    tree.WriteFile(".pelkorab12", "left by a killed run");
+    tree.WriteFile(".pelkorcd34", "being written by a running one");
+    const int held = ::open(tree.Path(".pelkorcd34").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    for (const char* other : {".pelkorAB12", ".pelkorab123", ".pelkor12", "pelkorab12x", "keep"}) {
+        tree.WriteFile(other, "not the form");
+    }
+    tree.Symlink(tree.Path("keep"), ".pelkorzz99");
+    tree.MakeDir(".pelkorqq11");
+    ASSERT_EQ(::link(tree.Path("keep").c_str(), tree.Path(".pelkorhh22").c_str()), 0);
+    std::set<std::string> expected = Entries(tree);
+    expected.erase(".pelkorab12");
+    EXPECT_TRUE(platform::posix::IsTemporaryName(".pelkorab12"));
+
+    ASSERT_TRUE(WriteList(tree.Path("version.lis"), "new"));
+    ::close(held);
+    EXPECT_EQ(Entries(tree), expected);
+    EXPECT_EQ(tree.ReadFile("keep"), "not the form");
 }
 
 }  // namespace

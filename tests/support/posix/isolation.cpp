@@ -76,8 +76,11 @@ std::string MountReadOnly(const std::string& path) {
     return {};
 }
 
-std::string MountSmallTmpfs(const std::string& path, long sizeBytes) {
-    const std::string options = "size=" + std::to_string(sizeBytes) + ",mode=0777";
+std::string MountSmallTmpfs(const std::string& path, long sizeBytes, long inodes) {
+    std::string options = "size=" + std::to_string(sizeBytes) + ",mode=0777";
+    if (inodes > 0) {
+        options += ",nr_inodes=" + std::to_string(inodes);
+    }
     if (::mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) != 0) {
         return Failure("tmpfs of " + std::to_string(sizeBytes) + " bytes at " + path);
     }

@@ -28,8 +28,9 @@ IsolatedResult RunIsolated(const std::function<std::string()>& setup,
 std::string EnterPrivateMounts();
 // path mounted again over itself, read-only (after EnterPrivateMounts);
 std::string MountReadOnly(const std::string& path);
-// an empty tmpfs of sizeBytes at path (after EnterPrivateMounts);
-std::string MountSmallTmpfs(const std::string& path, long sizeBytes);
+// an empty tmpfs of sizeBytes at path (after EnterPrivateMounts), holding at most inodes
+// entries when inodes is given;
+std::string MountSmallTmpfs(const std::string& path, long sizeBytes, long inodes = 0);
 // the unprivileged user and group 65534 (nobody), with no supplementary groups.
 std::string BecomeNobody();
 

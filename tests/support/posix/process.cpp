@@ -105,6 +105,10 @@ void ChildProcess::Kill(int signal) {
     ::kill(state_->pid, signal);
 }
 
+int ChildProcess::Id() const {
+    return state_->pid;
+}
+
 ProcessResult ChildProcess::Wait() {
     ProcessResult result;
     state_->waited = true;
