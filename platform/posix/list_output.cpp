@@ -325,8 +325,6 @@ std::string DirectoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-constexpr std::string_view kTemporaryLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
-
 std::string TemporaryName() {
     static std::mt19937_64 generator{std::random_device{}()};
     std::string name(kTemporaryPrefix);
@@ -399,15 +397,6 @@ void RemoveStaleTemporaries(const std::string& directory) {
 }
 
 }  // namespace
-
-bool IsTemporaryName(std::string_view name) {
-    if (name.size() != kTemporaryPrefix.size() + kTemporaryRandomLength ||
-        name.substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix) {
-        return false;
-    }
-    return name.substr(kTemporaryPrefix.size()).find_first_not_of(kTemporaryLetters) ==
-           std::string_view::npos;
-}
 
 std::unique_ptr<OutputFile> CreateListFile(const std::string& path) {
     if (!IsWholePath(path)) {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/files.hpp"
-#include "platform/posix/list_output.hpp"
+#include "platform/list_output.hpp"
 #include "support/list_writing.hpp"
 #include "support/posix/isolation.hpp"
 #include "support/posix/special_entries.hpp"
@@ -312,7 +312,7 @@ TEST(SystemFileSystemCreate, InPlaceLeavesTheOldListUntilTheNewOneIsComplete) {
         reply += "dropped: " + stored() + "; ";
         {
             auto out = platform::SystemFileSystem().Create(list);
-            const std::string quarter(platform::posix::kInPlaceListLimit / 4, 'x');
+            const std::string quarter(platform::kInPlaceListLimit / 4, 'x');
             bool wrote = out != nullptr;
             for (int i = 0; wrote && i < 4; ++i) {
                 wrote = out->Write(quarter.data(), quarter.size());
@@ -484,7 +484,7 @@ TEST(SystemFileSystemCreate, RemovesTemporaryFilesThatNoRunHolds) {
     ASSERT_EQ(::link(tree.Path("keep").c_str(), tree.Path(".pelkorhh22").c_str()), 0);
     std::set<std::string> expected = Entries(tree);
     expected.erase(".pelkorab12");
-    EXPECT_TRUE(platform::posix::IsTemporaryName(".pelkorab12"));
+    EXPECT_TRUE(platform::IsTemporaryName(".pelkorab12"));
 
     ASSERT_TRUE(WriteList(tree.Path("version.lis"), "new"));
     ::close(held);
