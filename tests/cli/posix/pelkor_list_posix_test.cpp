@@ -345,9 +345,9 @@ void MakeSuiteWithAMessage(const TempTree& suite) {
     suite.WriteFile("version.lis", "the previous list");
 }
 
-// Whatever signal ends a run, it removes the list it had begun; the previous one stays. (A
-// signal that is caught is taken first: SIGPIPE, SIGALRM and the user signals ended the run
-// on the spot and left the file behind, as did an abort.)
+// Whatever signal ends a run, it removes the list it had begun; the previous one stays, and the
+// signal ends the run as it would have. (Before, only SIGTERM, SIGINT, SIGHUP and SIGQUIT were
+// caught: SIGPIPE, the alarms, the user signals and an abort left the file behind.)
 class EndedRunTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(EndedRunTest, LeavesThePreviousListAndNoTemporaryFile) {
@@ -375,7 +375,8 @@ TEST_P(EndedRunTest, LeavesThePreviousListAndNoTemporaryFile) {
 
 INSTANTIATE_TEST_SUITE_P(EndingSignals, EndedRunTest,
                          ::testing::Values(SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
-                                           SIGVTALRM, SIGPIPE, SIGABRT, SIGRTMIN),
+                                           SIGVTALRM, SIGPROF, SIGPIPE, SIGXCPU, SIGIO, SIGABRT,
+                                           SIGRTMIN, SIGRTMAX),
                          [](const auto& info) {
                              const char* name = ::sigabbrev_np(info.param);
                              return name != nullptr ? std::string(name)
