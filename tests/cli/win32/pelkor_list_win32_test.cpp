@@ -1,11 +1,13 @@
 // pelkor-list as a real process on Windows: the settings file in the Windows directory, install
-// directories no ANSI code page holds, paths beyond MAX_PATH.
+// directories no ANSI code page holds, paths beyond MAX_PATH, runs ended or run side by side.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/list_rules.hpp"
 #include "support/pelkor_list_runner.hpp"
@@ -92,6 +94,37 @@ TEST(PelkorListWin32, AnEndedRunLeavesThePreviousList) {
     const auto result = child.Wait();
     EXPECT_EQ(result.exitStatus, 128 + 9);
     EXPECT_EQ(suite.ReadFile("version.lis"), "the previous list");
+}
+
+// Ten runs at once over one install directory, half of them printing the list they wrote, eight
+// times over. The system refuses to replace a file another program has open, even one that
+// lets it be deleted: a run replacing the list while another reads it back waits for the
+// reader, so every run succeeds and the list is whole (about one run in six used to end with
+// the write error).
+TEST(PelkorListWin32, RunsSideBySideAllWriteTheWholeList) {
+    TempTree suite;
+    suite.WriteFile("bin/kplr.exe", ToolImage({"XKPL-R V2.10"}));
+    std::string failures;
+    for (int round = 0; round < 8; ++round) {
+        std::vector<std::unique_ptr<ChildProcess>> runs;
+        for (int i = 0; i < 10; ++i) {
+            std::vector<std::string> argv = {PELKOR_LIST_EXE};
+            if (i % 2 == 0) {
+                argv.push_back("--print");
+            }
+            argv.push_back(suite.Root());
+            runs.push_back(std::make_unique<ChildProcess>(argv));
+        }
+        for (auto& run : runs) {
+            const auto result = run->Wait();
+            if (result.exitStatus != 0) {
+                failures += std::to_string(result.exitStatus) + ": " + result.err;
+            }
+        }
+        EXPECT_EQ(suite.ReadFile("version.lis"), SmallSuiteList()) << "round " << round;
+    }
+    EXPECT_EQ(failures, "");
+    EXPECT_EQ(DirectoryEntries(suite.Root()).size(), 2u) << "bin and version.lis";
 }
 
 }  // namespace
