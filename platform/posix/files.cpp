@@ -8,8 +8,8 @@
 
 #include <cerrno>
 
+#include "platform/list_output.hpp"
 #include "platform/paths.hpp"
-#include "platform/posix/list_output.hpp"
 
 namespace platform {
 namespace {
@@ -84,7 +84,7 @@ public:
     }
 
     std::unique_ptr<OutputFile> Create(const std::string& path) override {
-        return posix::CreateListFile(path);
+        return CreateListFile(path);
     }
 };
 

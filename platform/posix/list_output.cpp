@@ -1,7 +1,7 @@
 // The list file's output on POSIX: a new file beside the list that takes its name when complete;
-// where none can be made there, the old list overwritten whole, under a lock, only once the new
-// one is complete; temporary files of runs that were killed cleared away.
-#include "platform/posix/list_output.hpp"
+// where none can be made there, the old list overwritten whole, under a lock; temporary files of
+// runs that were killed cleared away.
+#include "platform/list_output.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -19,7 +19,7 @@
 #include "platform/paths.hpp"
 #include "platform/posix/pending_file.hpp"
 
-namespace platform::posix {
+namespace platform::list_output {
 namespace {
 
 // How long a run waits for another run's lock on the list: others hold it only while they
@@ -174,7 +174,7 @@ bool Overwrite(int fd, std::string_view bytes, off_t oldSize) {
 
 // The list under path overwritten whole with bytes, never through a link: only a regular file
 // with no other name is written, under a lock that other runs' writes and replacements honour.
-bool WriteInPlace(const std::string& path, std::string_view bytes) {
+bool OverwriteList(const std::string& path, std::string_view bytes) {
     struct stat info {};
     const int fd = OpenLocked(path, O_WRONLY, info);
     if (fd < 0) {
@@ -183,40 +183,6 @@ bool WriteInPlace(const std::string& path, std::string_view bytes) {
     const bool written = info.st_nlink == 1 && Overwrite(fd, bytes, info.st_size);
     return ::close(fd) == 0 && written;
 }
-
-// True when the list under path could be overwritten in place: a regular file the user may
-// write, reached without a link, with no other name. Nothing is changed.
-bool CanWriteInPlace(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    struct stat info {};
-    const bool fits = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1;
-    ::close(fd);
-    return fits;
-}
-
-// The list built in memory, up to kInPlaceListLimit bytes; the old file is touched only by
-// Close, when the list is complete.
-class InPlaceOutputFile final : public OutputFile {
-public:
-    explicit InPlaceOutputFile(std::string path) : path_(std::move(path)) {}
-
-    bool Write(const char* data, std::size_t count) override {
-        if (count > kInPlaceListLimit - bytes_.size()) {
-            return false;
-        }
-        bytes_.append(data, count);
-        return true;
-    }
-
-    bool Close() override { return WriteInPlace(path_, bytes_); }
-
-private:
-    std::string path_;
-    std::string bytes_;
-};
 
 // The new list under a temporary name beside the old one, locked for as long as it is written;
 // Close gives it the list's name.
@@ -229,11 +195,11 @@ public:
           temporary_(std::move(temporary)),
           path_(std::move(path)),
           inPlaceFallback_(inPlaceFallback) {
-        RememberPendingFile(temporary_.c_str());
+        posix::RememberPendingFile(temporary_.c_str());
     }
     ~ReplacingOutputFile() override {
         if (!finished_) {
-            ForgetPendingFile();
+            posix::ForgetPendingFile();
             ::unlink(temporary_.c_str());
         }
         if (fd_ >= 0) {
@@ -258,7 +224,7 @@ public:
         if (!done && errno == EPERM && inPlaceFallback_) {
             done = WriteCompletedListInPlace();
             if (done) {
-                ForgetPendingFile();
+                posix::ForgetPendingFile();
                 ::unlink(temporary_.c_str());
                 finished_ = true;
             }
@@ -285,7 +251,7 @@ private:
             CloseKeepingErrno(list);
         }
         if (renamed) {
-            ForgetPendingFile();
+            posix::ForgetPendingFile();
             finished_ = true;
         }
         return renamed;
@@ -308,7 +274,7 @@ private:
             }
             done += static_cast<std::size_t>(n);
         }
-        return WriteInPlace(path_, bytes);
+        return OverwriteList(path_, bytes);
     }
 
     int fd_;
@@ -398,41 +364,56 @@ void RemoveStaleTemporaries(const std::string& directory) {
 
 }  // namespace
 
-std::unique_ptr<OutputFile> CreateListFile(const std::string& path) {
-    if (!IsWholePath(path)) {
-        return nullptr;
-    }
+Entry Inspect(const std::string& path) {
     // Nothing, a regular file or a link under the name is replaced. A directory is no list; a
     // pipe, socket or device would take the list somewhere else or block the run.
     struct stat old {};
-    const bool exists = ::lstat(path.c_str(), &old) == 0;
-    if (!exists && errno != ENOENT) {
-        return nullptr;
+    if (!IsWholePath(path)) {
+        return Entry::kRefused;
     }
-    if (exists && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) {
-        return nullptr;
+    if (::lstat(path.c_str(), &old) != 0) {
+        return errno == ENOENT ? Entry::kNone : Entry::kRefused;
     }
-    const bool regular = exists && S_ISREG(old.st_mode);
+    return S_ISREG(old.st_mode)   ? Entry::kRegular
+           : S_ISLNK(old.st_mode) ? Entry::kLink
+                                  : Entry::kRefused;
+}
+
+std::unique_ptr<OutputFile> BeginReplacement(const std::string& path, Entry entry) {
     const std::string directory = DirectoryOf(path);
     RemoveStaleTemporaries(directory);
     std::string temporary;
-    if (const int fd = CreateTemporary(directory, temporary); fd >= 0) {
-        if (regular) {
-            // An existing list keeps its mode and, where the system allows, its owner.
-            ::fchmod(fd, old.st_mode & 07777);
-            if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
-                // A user may not give a file away; the list is then the user's own.
-            }
+    const int fd = CreateTemporary(directory, temporary);
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat old {};
+    const bool regular =
+        entry == Entry::kRegular && ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (regular) {
+        // An existing list keeps its mode and, where the system allows, its owner.
+        ::fchmod(fd, old.st_mode & 07777);
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            // A user may not give a file away; the list is then the user's own.
         }
-        return std::make_unique<ReplacingOutputFile>(fd, std::move(temporary), path, regular);
     }
-    // Where no new file can be made (a directory the user may not create in, or one out of
-    // inodes, holding a list the user may write), the list is built in memory and written over
-    // the old one when complete: never through a link, never into a file with another name.
-    if (regular && CanWriteInPlace(path)) {
-        return std::make_unique<InPlaceOutputFile>(path);
-    }
-    return nullptr;
+    return std::make_unique<ReplacingOutputFile>(fd, std::move(temporary), path, regular);
 }
 
-}  // namespace platform::posix
+bool CanWriteInPlace(const std::string& path) {
+    // Opened for writing without O_TRUNC and closed at once: nothing changes.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info {};
+    const bool fits = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1;
+    ::close(fd);
+    return fits;
+}
+
+bool WriteInPlace(const std::string& path, std::string_view bytes) {
+    return OverwriteList(path, bytes);
+}
+
+}  // namespace platform::list_output

@@ -9,8 +9,8 @@
 #include <climits>
 #include <utility>
 
+#include "platform/list_output.hpp"
 #include "platform/paths.hpp"
-#include "platform/win32/list_output.hpp"
 #include "platform/win32/regular_file.hpp"
 #include "platform/win32/wide.hpp"
 // After windows.h, which it needs.
@@ -136,7 +136,7 @@ public:
     }
 
     std::unique_ptr<OutputFile> Create(const std::string& path) override {
-        return win32::CreateListFile(path);
+        return CreateListFile(path);
     }
 };
 

@@ -1,7 +1,7 @@
 // The list file's output on Windows: a new file beside the list that takes its name when
 // complete, retrying while another program reads the old one; where no file can be made there,
 // the old list overwritten whole, only once the new one is complete.
-#include "platform/win32/list_output.hpp"
+#include "platform/list_output.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -12,8 +12,10 @@
 #include "platform/win32/pending_file.hpp"
 #include "platform/win32/wide.hpp"
 
-namespace platform::win32 {
+namespace platform::list_output {
 namespace {
+
+using win32::Handle;
 
 // WriteFile takes a DWORD count; larger requests are served in parts.
 constexpr std::size_t kMaxTransfer = 1u << 30;
@@ -69,7 +71,7 @@ bool IsSingleRegularFile(HANDLE file) {
 // The list under path overwritten whole with bytes. Opened sharing only reading, so no other
 // run writes or replaces it meanwhile (they wait, see RetryWhileBusy); room for the new bytes
 // is reserved before the first old byte is overwritten, so a full disk leaves it as it was.
-bool WriteInPlace(const std::wstring& path, std::string_view bytes) {
+bool OverwriteList(const std::wstring& path, std::string_view bytes) {
     Handle file;
     if (!RetryWhileBusy([&] {
             file = Handle(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
@@ -93,35 +95,13 @@ bool WriteInPlace(const std::wstring& path, std::string_view bytes) {
            ::FlushFileBuffers(file.Get()) && ::CloseHandle(file.Release());
 }
 
-// True when the list under path could be overwritten in place; nothing is changed, and
-// nobody is locked out meanwhile.
-bool CanWriteInPlace(const std::wstring& path) {
+// CanWriteInPlace for a SystemPath: nobody is locked out meanwhile.
+bool CanWriteSystemPathInPlace(const std::wstring& path) {
     Handle file(::CreateFileW(path.c_str(), GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     return file.Valid() && IsSingleRegularFile(file.Get());
 }
-
-// The list built in memory, up to kInPlaceListLimit bytes; the old file is touched only by
-// Close, when the list is complete.
-class InPlaceOutputFile final : public OutputFile {
-public:
-    explicit InPlaceOutputFile(std::wstring path) : path_(std::move(path)) {}
-
-    bool Write(const char* data, std::size_t count) override {
-        if (count > kInPlaceListLimit - bytes_.size()) {
-            return false;
-        }
-        bytes_.append(data, count);
-        return true;
-    }
-
-    bool Close() override { return WriteInPlace(path_, bytes_); }
-
-private:
-    std::wstring path_;
-    std::string bytes_;
-};
 
 // The new list under a temporary name beside the old one; Close gives it the list's name.
 class ReplacingOutputFile final : public OutputFile {
@@ -133,11 +113,11 @@ public:
           temporary_(std::move(temporary)),
           path_(std::move(path)),
           keptAttributes_(keptAttributes) {
-        RememberPendingFile(temporary_.c_str());
+        win32::RememberPendingFile(temporary_.c_str());
     }
     ~ReplacingOutputFile() override {
         if (!committed_) {
-            ForgetPendingFile();
+            win32::ForgetPendingFile();
             file_.Reset();
             ::DeleteFileW(temporary_.c_str());
         }
@@ -162,7 +142,7 @@ public:
             })) {
             return false;
         }
-        ForgetPendingFile();
+        win32::ForgetPendingFile();
         committed_ = true;
         return true;
     }
@@ -203,47 +183,62 @@ Handle CreateTemporaryBeside(const std::wstring& path, std::wstring& temporary) 
     return Handle();
 }
 
+// An existing list's hidden, system and archive attributes and its exclusion from indexing
+// go over to the new one, as a list keeps its mode elsewhere.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
 }  // namespace
 
-std::unique_ptr<OutputFile> CreateListFile(const std::string& path) {
+Entry Inspect(const std::string& path) {
     std::wstring wide;
-    if (!SystemPath(path, wide)) {
-        return nullptr;
+    if (!win32::SystemPath(path, wide)) {
+        return Entry::kRefused;
     }
     // Nothing, a regular file or a link to a file under the name is replaced. A directory
     // (or a link to one) is no list, and a device would take the list somewhere else.
     const DWORD old = ::GetFileAttributesW(wide.c_str());
-    const bool exists = old != INVALID_FILE_ATTRIBUTES;
-    if (!exists && ::GetLastError() != ERROR_FILE_NOT_FOUND &&
-        ::GetLastError() != ERROR_PATH_NOT_FOUND) {
-        return nullptr;
+    if (old == INVALID_FILE_ATTRIBUTES) {
+        return ::GetLastError() == ERROR_FILE_NOT_FOUND || ::GetLastError() == ERROR_PATH_NOT_FOUND
+                   ? Entry::kNone
+                   : Entry::kRefused;
     }
-    const bool link = exists && (old & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-    if (exists && (old & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
-        return nullptr;
+    if ((old & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
+        return Entry::kRefused;
+    }
+    if ((old & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        return Entry::kLink;
     }
     // The system neither replaces nor writes a read-only file: say so now, not after the
     // whole list has been written.
-    if (exists && !link && (old & FILE_ATTRIBUTE_READONLY) != 0) {
-        return nullptr;
-    }
-    // An existing list keeps its hidden, system and archive attributes and its exclusion
-    // from indexing, as a list keeps its mode elsewhere.
-    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-    std::wstring temporary;
-    if (Handle file = CreateTemporaryBeside(wide, temporary); file.Valid()) {
-        return std::make_unique<ReplacingOutputFile>(std::move(file), std::move(temporary),
-                                                     std::move(wide),
-                                                     exists && !link ? old & kKept : 0);
-    }
-    // Where no new file can be made (a directory the user may not create in, holding a list
-    // the user may write), the list is built in memory and written over the old one when
-    // complete: never through a link, never into a file with another name.
-    if (exists && !link && CanWriteInPlace(wide)) {
-        return std::make_unique<InPlaceOutputFile>(std::move(wide));
-    }
-    return nullptr;
+    return (old & FILE_ATTRIBUTE_READONLY) != 0 ? Entry::kRefused : Entry::kRegular;
 }
 
-}  // namespace platform::win32
+std::unique_ptr<OutputFile> BeginReplacement(const std::string& path, Entry entry) {
+    std::wstring wide;
+    std::wstring temporary;
+    if (!win32::SystemPath(path, wide)) {
+        return nullptr;
+    }
+    Handle file = CreateTemporaryBeside(wide, temporary);
+    if (!file.Valid()) {
+        return nullptr;
+    }
+    const DWORD old =
+        entry == Entry::kRegular ? ::GetFileAttributesW(wide.c_str()) : INVALID_FILE_ATTRIBUTES;
+    return std::make_unique<ReplacingOutputFile>(
+        std::move(file), std::move(temporary), std::move(wide),
+        old != INVALID_FILE_ATTRIBUTES ? old & kKeptAttributes : 0);
+}
+
+bool CanWriteInPlace(const std::string& path) {
+    std::wstring wide;
+    return win32::SystemPath(path, wide) && CanWriteSystemPathInPlace(wide);
+}
+
+bool WriteInPlace(const std::string& path, std::string_view bytes) {
+    std::wstring wide;
+    return win32::SystemPath(path, wide) && OverwriteList(wide, bytes);
+}
+
+}  // namespace platform::list_output
