@@ -223,14 +223,14 @@ public:
         bool done = Sync(fd_) && Replace();
         if (!done && errno == EPERM && inPlaceFallback_) {
             done = WriteCompletedListInPlace();
-            if (done) {
-                posix::ForgetPendingFile();
-                ::unlink(temporary_.c_str());
-                finished_ = true;
-            }
         }
-        // The temporary file stays locked until it has its name, so no other run takes it
-        // for one a killed run left behind.
+        // The temporary file stays locked until it has its name or is removed, so no other
+        // run takes it for one a killed run left behind.
+        if (!finished_) {
+            posix::ForgetPendingFile();
+            ::unlink(temporary_.c_str());
+            finished_ = true;
+        }
         const int fd = fd_;
         fd_ = -1;
         return ::close(fd) == 0 && done;
