@@ -1,10 +1,13 @@
 // The dialogs as templates (font, texts, dialog units, nothing clipped, placement) and the
 // About box, the message boxes and the list viewer on their own.
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
@@ -537,6 +540,47 @@ private slots:
         text->setTextCursor(cursor);
         QVERIFY(text->horizontalScrollBar()->value() > 0);
         QVERIFY(!text->horizontalScrollBar()->isVisible());
+    }
+
+    // A screen reader announces each control with the text its label shows, as Windows names
+    // a control after the static text before it: the label's text is the control's name,
+    // buttons are named by their own text. A drop-down list is named by its current entry (Qt's
+    // rule for every combo box), so its label comes as the labelling relation.
+    void everyControlHasTheNameItsLabelShows() {
+        RecordingPresenter presenter;
+        CListMainDlg main("", &presenter);
+        CListViewDlg viewer("/nonexistent/version.lis", presenter);
+        shell::CSpecFileDialog picker(QStringLiteral("/"), nullptr, {QStringLiteral("/")});
+        const struct {
+            QWidget* control;
+            QString label;  // the labelling relation; empty: none asked for
+            QString name;
+        } cases[] = {
+            {main.InstallDirField(), QString(), QStringLiteral("KOMA-R ｲﾝｽﾄｰﾙﾃﾞｨﾚｸﾄﾘ")},
+            {main.BrowseButton(), QString(), QStringLiteral("参照")},
+            {main.ShowButton(), QString(), QStringLiteral("表示")},
+            {main.ExitButton(), QString(), QStringLiteral("終了")},
+            {viewer.ListText(), QStringLiteral("ＫＯＭＡ－Ｒシリーズ"),
+             QStringLiteral("ＫＯＭＡ－Ｒシリーズ")},
+            {Button(viewer, "IDOK"), QString(), QStringLiteral("閉じる")},
+            {picker.findChild<QListWidget*>(QStringLiteral("directoryList")), QString(),
+             QStringLiteral("ﾃﾞｨﾚｸﾄﾘ:")},
+            {picker.findChild<QComboBox*>(QStringLiteral("driveList")), QStringLiteral("ﾄﾞﾗｲﾌﾞ:"),
+             QStringLiteral("/")},
+        };
+        for (const auto& c : cases) {
+            QVERIFY(c.control != nullptr);
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(c.control);
+            QVERIFY2(accessible != nullptr, qPrintable(c.control->objectName()));
+            QCOMPARE(accessible->text(QAccessible::Name), c.name);
+            if (!c.label.isEmpty()) {
+                QStringList labels;
+                for (const auto& [other, relation] : accessible->relations(QAccessible::Label)) {
+                    labels.append(other->text(QAccessible::Name));
+                }
+                QCOMPARE(labels, QStringList{c.label});
+            }
+        }
     }
 
     void viewerEndsTheTextAtCtrlZ() {
