@@ -21,14 +21,11 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET)
 
-# The main job on the demo suite: the desktop program on a display, else the list printed.
-# Both find the demo install directory through its settings file, as on a real machine.
+# The main job on the demo suite: the desktop program on a display, else the list printed
+# (saying so). Both find the demo install directory through its settings file, as on a real
+# machine.
 run: build
-	@if { [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; } && [ -x $(BUILD_DIR)/bin/pelkor ]; then \
-	    WINDIR=$(CURDIR)/$(BUILD_DIR)/demo/windir $(BUILD_DIR)/bin/pelkor; \
-	else \
-	    WINDIR=$(CURDIR)/$(BUILD_DIR)/demo/windir $(BUILD_DIR)/bin/pelkor-list --print; \
-	fi
+	@scripts/run-demo.sh $(BUILD_DIR)
 
 test: build
 	@ctest --preset $(PRESET)
@@ -55,10 +52,9 @@ fuzz: deps
 	@fuzz/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 
 # Offscreen renderings of the main dialog, the About box, the picker and the viewer on the demo
-# suite, shown in the README.
+# suite, seen at /opt/KOMA-R in a mount namespace of their own; shown in the README.
 screenshots: build
-	@WINDIR=$(CURDIR)/$(BUILD_DIR)/demo/windir QT_QPA_PLATFORM=offscreen \
-	    $(BUILD_DIR)/bin/pelkor-screenshots docs/images
+	@scripts/screenshots.sh $(BUILD_DIR) docs/images
 
 # The Windows build: mingw-w64 cross compile into build-windows (GoogleTest for Windows built
 # there first), then every test under Wine. The build runs its generators under Wine too; each
