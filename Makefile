@@ -31,12 +31,14 @@ test: build
 	@ctest --preset $(PRESET)
 
 # Benchmarks, never part of test: the scanner and the definition reader (pelkor_bench), then
-# whole runs over generated suites against what and strings | grep (docs/performance.md).
+# whole runs over generated suites against what and strings | grep, and the list viewer on
+# lists of up to 250 MiB (docs/performance.md).
 .PHONY: bench
 bench: build
 	$(DEPS) --bench
 	@$(BUILD_DIR)/bin/pelkor_bench
 	@scripts/bench-suite.sh $(BUILD_DIR)
+	@scripts/bench-viewer.sh $(BUILD_DIR)
 
 # The whole test suite under AddressSanitizer and UBSan, in build-asan.
 asan-test: deps
