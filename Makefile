@@ -21,25 +21,24 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET)
 
-# The main job on the demo suite: the desktop program on a display, else the list printed.
-# Both find the demo install directory through its settings file, as on a real machine.
+# The main job on the demo suite: the desktop program on a display, else the list printed
+# (saying so). Both find the demo install directory through its settings file, as on a real
+# machine.
 run: build
-	@if { [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; } && [ -x $(BUILD_DIR)/bin/pelkor ]; then \
-	    WINDIR=$(CURDIR)/$(BUILD_DIR)/demo/windir $(BUILD_DIR)/bin/pelkor; \
-	else \
-	    WINDIR=$(CURDIR)/$(BUILD_DIR)/demo/windir $(BUILD_DIR)/bin/pelkor-list --print; \
-	fi
+	@scripts/run-demo.sh $(BUILD_DIR)
 
 test: build
 	@ctest --preset $(PRESET)
 
 # Benchmarks, never part of test: the scanner and the definition reader (pelkor_bench), then
-# whole runs over generated suites against what and strings | grep (docs/performance.md).
+# whole runs over generated suites against what and strings | grep, and the list viewer on
+# lists of up to 250 MiB (docs/performance.md).
 .PHONY: bench
 bench: build
 	$(DEPS) --bench
 	@$(BUILD_DIR)/bin/pelkor_bench
 	@scripts/bench-suite.sh $(BUILD_DIR)
+	@scripts/bench-viewer.sh $(BUILD_DIR)
 
 # The whole test suite under AddressSanitizer and UBSan, in build-asan.
 asan-test: deps
@@ -55,10 +54,9 @@ fuzz: deps
 	@fuzz/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 
 # Offscreen renderings of the main dialog, the About box, the picker and the viewer on the demo
-# suite, shown in the README.
+# suite, seen at /opt/KOMA-R in a mount namespace of their own; shown in the README.
 screenshots: build
-	@WINDIR=$(CURDIR)/$(BUILD_DIR)/demo/windir QT_QPA_PLATFORM=offscreen \
-	    $(BUILD_DIR)/bin/pelkor-screenshots docs/images
+	@scripts/screenshots.sh $(BUILD_DIR) docs/images
 
 # The Windows build: mingw-w64 cross compile into build-windows (GoogleTest for Windows built
 # there first), then every test under Wine. The build runs its generators under Wine too; each

@@ -3,12 +3,14 @@
 # Packages already present are skipped; sudo is used only when not root.
 set -euo pipefail
 
+# openbox: the window manager that frames windows on the virtual displays of the tests (the
+# Qt program's screen-fit test, the Wine session's desktop).
 packages=(
     cmake ninja-build g++ clang libclang-rt-dev make
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n libxcb1-dev
     fonts-ipafont-gothic
-    xvfb xauth x11-utils
+    xvfb xauth x11-utils openbox
     dpkg-dev file lintian desktop-file-utils appstream man-db
 )
 for arg in "$@"; do
@@ -18,9 +20,8 @@ for arg in "$@"; do
         # The Windows cross build and its tests under Wine (`make windows`, `make windows-test`):
         # the -posix mingw-w64 compilers, Wine (wine64 alone puts no `wine` on PATH), GoogleTest's
         # sources to build for Windows, the Japanese locale's sources for Wine's code page 932,
-        # the installer's tools (makensis, icotool), and openbox, the window manager that draws
-        # the captions on the desktop program's virtual display.
-        --windows) packages+=(mingw-w64 wine wine64 googletest locales nsis icoutils openbox) ;;
+        # and the installer's tools (makensis, icotool).
+        --windows) packages+=(mingw-w64 wine wine64 googletest locales nsis icoutils) ;;
         *)
             echo "usage: $0 [--bench] [--windows]" >&2
             exit 2

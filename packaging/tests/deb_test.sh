@@ -28,12 +28,17 @@ done
 while read -r name; do
     dpkg-query -W "$name" >/dev/null 2>&1 || fail "Depends names $name, which no package is"
 done <<<"$names"
+# Every label is Japanese: a Japanese Gothic font comes with the package, not only when
+# recommends are installed.
+grep -Eq '(^|, )fonts-ipafont-gothic \| fonts-japanese-gothic(,|$)' <<<"$depends" ||
+    fail "no Japanese Gothic font in Depends"
 twice=$(sort <<<"$names" | uniq -d)
 [ -z "$twice" ] || fail "Depends names more than once: $twice"
 
 root=$scratch/root
 dpkg -x "$deb" "$root"
-for path in usr/bin/pelkor usr/bin/pelkor-list usr/share/pelkor/help/pelkor.html \
+for path in usr/bin/pelkor usr/bin/pelkor-list usr/libexec/pelkor/pelkor-viewer \
+    usr/share/pelkor/help/pelkor.html \
     usr/share/man/man1/pelkor.1.gz usr/share/man/man1/pelkor-list.1.gz; do
     [ -e "$root/$path" ] || fail "$path is not in the package"
 done

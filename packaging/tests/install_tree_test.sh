@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # `cmake --install` into a scratch prefix: every file a Linux desktop needs, where it looks.
 # Usage: install_tree_test.sh CMAKE BUILD_DIR SCRATCH APP_ID BINDIR DATADIR MANDIR HELP_FROM_BINDIR
+#                             VIEWER_FROM_BINDIR
 set -euo pipefail
 cmake=$1 build=$2 scratch=$3 app_id=$4 bindir=$5 datadir=$6 mandir=$7 help_from_bindir=$8
+viewer_from_bindir=$9
 
 rm -rf "$scratch"
 prefix=$scratch/usr
@@ -20,6 +22,13 @@ help="$prefix/$bindir/$help_from_bindir"
 [ -f "$help" ] || fail "no help page at $bindir/$help_from_bindir"
 [ "$(realpath "$help")" = "$(realpath "$prefix/$datadir/pelkor/help/pelkor.html")" ] ||
     fail "the help page is not in $datadir/pelkor/help"
+
+# The list viewer batch mode starts, found from the program's directory, out of PATH's way.
+viewer="$prefix/$bindir/$viewer_from_bindir"
+[ -x "$viewer" ] || fail "no list viewer program at $bindir/$viewer_from_bindir"
+case "$(realpath "$viewer")" in
+"$(realpath "$prefix/$bindir")"/*) fail "the list viewer program is in $bindir" ;;
+esac
 
 icons=$prefix/$datadir/icons/hicolor
 for size in 32 48 64 128 256; do

@@ -11,16 +11,19 @@ cpack=$1 build=$2 scratch=$3 fortified=$4 compiler=$5
 # Tags accepted, each as its name and a shell pattern for the file it is about (the part
 # lintian shows in brackets), with the reason.
 accepted=(
-    # The help page is the program's data, not documentation about the package: F1 opens
-    # it at run time, and nothing may be read from /usr/share/doc at run time, since an
-    # installation may leave that directory out (dpkg path-exclude).
-    'package-contains-documentation-outside-usr-share-doc usr/share/pelkor/help/pelkor.html'
+    # The help page and its topic pages are the program's data, not documentation about the
+    # package: F1 opens them at run time, and nothing may be read from /usr/share/doc at run
+    # time, since an installation may leave that directory out (dpkg path-exclude).
+    'package-contains-documentation-outside-usr-share-doc usr/share/pelkor/help/*.html'
     # pelkor is compiled with _FORTIFY_SOURCE=2, but it calls libc only with buffers whose
     # size is known at run time (reads and copies of file contents), so the compiler has no
     # call to turn into a checked __*_chk variant and lintian cannot see the flag. The
     # tag's own text names this case. pelkor-list, built from the same libraries, shows
     # checked calls (its printf family) and gets no such tag.
     'hardening-no-fortify-functions usr/bin/pelkor'
+    # The list viewer program batch mode starts is built from the same libraries as pelkor,
+    # for the same reason.
+    'hardening-no-fortify-functions usr/libexec/pelkor/pelkor-viewer'
 )
 if [ "$fortified" != ON ]; then
     # Unoptimised and sanitizer builds leave _FORTIFY_SOURCE out on purpose: glibc refuses it

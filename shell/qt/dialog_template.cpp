@@ -8,9 +8,11 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -111,13 +113,39 @@ QScreen* ScreenOf(const QWidget& dialog, const QWidget* owner) {
     return screen != nullptr ? screen : QGuiApplication::primaryScreen();
 }
 
-// The frame the platform puts around the dialog, where it knows it before the dialog shows.
+// The frame the platform puts around the dialog. An X window manager tells it only once the
+// window is shown; until then the frame of the dialog's owner, which the same window manager
+// drew, stands in for it.
 QMargins FrameOf(QWidget& dialog) {
     dialog.winId();
-    return dialog.windowHandle() != nullptr ? dialog.windowHandle()->frameMargins() : QMargins();
+    const QMargins own =
+        dialog.windowHandle() != nullptr ? dialog.windowHandle()->frameMargins() : QMargins();
+    const QWidget* owner = dialog.parentWidget();
+    if (own.isNull() && !dialog.isVisible() && owner != nullptr && owner->isVisible() &&
+        owner->windowHandle() != nullptr) {
+        return owner->windowHandle()->frameMargins();
+    }
+    return own;
 }
 
+// How long a shown dialog waits for the window manager to tell its frame, and how often it
+// looks.
+constexpr int kFrameWaitMs = 2000;
+constexpr int kFrameLookMs = 25;
+
 }  // namespace
+
+void NameControlsAfterLabels(QWidget& dialog) {
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        QWidget* control = label->buddy();
+        if (control != nullptr && control->accessibleName().isEmpty()) {
+            // The name as the label shows it: a mnemonic's ampersand is not shown.
+            QString name = label->text();
+            name.remove(QRegularExpression(QStringLiteral("&(?=[^&])"))).replace("&&", "&");
+            control->setAccessibleName(name);
+        }
+    }
+}
 
 QStringList DialogFontFamilies() {
     QStringList families = {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
@@ -214,6 +242,7 @@ void TemplateDialog::SetUpTemplate() {
     for (const QWidget* control : TemplateControls(*this)) {
         units_.insert(control, control->geometry());
     }
+    NameControlsAfterLabels(*this);
     LayOut();
 }
 
@@ -270,6 +299,37 @@ void TemplateDialog::showEvent(QShowEvent* event) {
     // The window exists by now and is not yet mapped, when a window manager reads its hints.
     AskForCloseBoxOnly(*this);
     QDialog::showEvent(event);
+    if (frameTimer_ == nullptr) {
+        frameTimer_ = new QTimer(this);
+        frameTimer_->setInterval(kFrameLookMs);
+        connect(frameTimer_, &QTimer::timeout, this, &TemplateDialog::KeepFrameOnScreen);
+    }
+    frameWait_.setRemainingTime(kFrameWaitMs);
+    frameTimer_->start();
+}
+
+void TemplateDialog::KeepFrameOnScreen() {
+    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    if (!isVisible() || frameWait_.hasExpired()) {
+        frameTimer_->stop();
+        return;
+    }
+    if (frame.isNull()) {
+        return;  // the window manager has not framed the window yet
+    }
+    frameTimer_->stop();
+    const QScreen* screen = this->screen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    if (area.contains(frameGeometry())) {
+        return;
+    }
+    // Fitted and placed before the frame was known: fitted again with it, and moved inside.
+    FitIntoScreen();
+    const QSize outer = size().grownBy(frame);
+    move(CentredOver(outer, QRect(frameGeometry().topLeft(), outer), area));
 }
 
 void TemplateDialog::FitIntoScreen() {

@@ -1,6 +1,7 @@
 // What the dialogs share: the dialog font, dialog units, fitting texts, placement, the template.
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QFont>
 #include <QHash>
@@ -10,6 +11,7 @@
 #include <QStringList>
 #include <memory>
 
+class QTimer;
 class QWidget;
 
 namespace shell {
@@ -38,6 +40,11 @@ QStringList ClippedTexts(const QWidget& dialog);
 // The top-left corner that centres a window of size over the rectangle over, moved inside
 // workArea where it would stick out (its top-left corner kept inside first).
 QPoint CentredOver(QSize size, const QRect& over, const QRect& workArea);
+
+// Gives every control that a label of the dialog stands for (its buddy, as the form says) the
+// label's text as its accessible name, as a static text before a control names it on Windows,
+// so a screen reader announces the control with its label.
+void NameControlsAfterLabels(QWidget& dialog);
 
 // Places a dialog centred over owner (or, without one, in the work area of its screen).
 void PlaceDialog(QWidget& dialog, const QWidget* owner);
@@ -84,12 +91,17 @@ protected:
 private:
     void SetUpTemplate();
     void LayOut();
+    // Once the window manager has framed the shown dialog: fits and moves it again where the
+    // whole window, frame included, would not lie within the screen's available area.
+    void KeepFrameOnScreen();
 
     std::shared_ptr<void> form_;
     QSize size_;
     QPoint position_;
     bool hasPosition_ = false;
     QHash<const QWidget*, QRect> units_;
+    QTimer* frameTimer_ = nullptr;
+    QDeadlineTimer frameWait_;
 };
 
 }  // namespace shell

@@ -38,11 +38,15 @@ bool LoadQtJapanese() {
     return true;
 }
 
-int CListApp::InitInstance() {
+void SetUpApplication() {
     LoadQtJapanese();
     // Message boxes and menus get the dialog font too, so Japanese never shows as boxes.
     QApplication::setFont(DialogFont());
     QApplication::setWindowIcon(ProgramIcon());
+}
+
+int CListApp::InitInstance() {
+    SetUpApplication();
     CListMainDlg dialog(argumentsText_, presenter_, editor_, fileSystem_, helpBrowser_);
     dialog.DoModal();
     return 0;

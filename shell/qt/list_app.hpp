@@ -15,6 +15,10 @@ namespace shell {
 // is not installed; Qt's texts then stay English.
 bool LoadQtJapanese();
 
+// What every window of the program shares, set on the application: Qt's Japanese texts, the
+// dialog font for message boxes and menus too, the program icon.
+void SetUpApplication();
+
 class CListApp {
 public:
     // presenter, editor, fileSystem and helpBrowser replace the message boxes, the system

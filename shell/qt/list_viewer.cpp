@@ -2,12 +2,14 @@
 #include "shell/qt/list_viewer.hpp"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 
 #include "shell/list_run.hpp"
 #include "shell/qt/dialog_template.hpp"
+#include "shell/qt/list_text_view.hpp"
 #include "ui_list_viewer.h"
 
 namespace shell {
@@ -43,9 +45,18 @@ bool CListViewDlg::OnInitDialog() {
         presenter_.ShowMessage(FormatMessage(kViewerOpenError, listPath_));
         return true;
     }
-    const std::string shown = ListDisplayText(bytes);
-    ui_->IDC_LIST_TEXT->setPlainText(
-        QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size())));
+    QString text;
+    {
+        std::string shown = ListDisplayText(bytes);
+        std::string().swap(bytes);  // a large list is held once at a time, not three times
+        text = QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+    }
+    if (text.count(QLatin1Char('\n')) + 1 >= kLargeListLines) {
+        UseLargeListView();
+        largeText_->SetText(std::move(text));
+    } else {
+        ui_->IDC_LIST_TEXT->setPlainText(text);
+    }
     ScrollToEnd();
     ui_->IDOK->setFocus();
     return true;
@@ -57,8 +68,46 @@ int CListViewDlg::DoModal() {
 }
 
 void CListViewDlg::SetTabStops() {
-    ui_->IDC_LIST_TEXT->setTabStopDistance(
-        DialogUnitsToPixels(QRect(0, 0, kTabStopUnits, 0), DialogBaseUnits(font())).width());
+    const int distance =
+        DialogUnitsToPixels(QRect(0, 0, kTabStopUnits, 0), DialogBaseUnits(font())).width();
+    ui_->IDC_LIST_TEXT->setTabStopDistance(distance);
+    if (largeText_ != nullptr) {
+        largeText_->SetTabStopDistance(distance);
+    }
+}
+
+void CListViewDlg::UseLargeListView() {
+    if (largeText_ != nullptr) {
+        return;
+    }
+    QPlainTextEdit* field = ui_->IDC_LIST_TEXT;
+    largeText_ = new ListTextView(this);
+    largeText_->setObjectName(QStringLiteral("largeListText"));
+    largeText_->setFrameStyle(field->frameStyle());
+    largeText_->setVerticalScrollBarPolicy(field->verticalScrollBarPolicy());
+    largeText_->setAccessibleName(field->accessibleName());
+    if (auto* title = findChild<QLabel*>(QStringLiteral("labelTitle"))) {
+        title->setBuddy(largeText_);
+    }
+    largeText_->installEventFilter(this);
+    field->hide();
+    largeText_->show();
+    setTabOrder(ui_->IDOK, largeText_);
+    PlaceLargeListView();
+    SetTabStops();
+}
+
+void CListViewDlg::PlaceLargeListView() {
+    if (largeText_ != nullptr) {
+        largeText_->setFont(ui_->IDC_LIST_TEXT->font());
+        largeText_->setGeometry(ui_->IDC_LIST_TEXT->geometry());
+    }
+}
+
+void CListViewDlg::resizeEvent(QResizeEvent* event) {
+    TemplateDialog::resizeEvent(event);
+    // Fitted to the screen: the text field moved and shrank, and the view goes with it.
+    PlaceLargeListView();
 }
 
 void CListViewDlg::changeEvent(QEvent* event) {
@@ -70,6 +119,10 @@ void CListViewDlg::changeEvent(QEvent* event) {
 }
 
 void CListViewDlg::ScrollToEnd() {
+    if (largeText_ != nullptr) {
+        largeText_->SetCaret(largeText_->End());
+        return;
+    }
     QPlainTextEdit* text = ui_->IDC_LIST_TEXT;
     text->moveCursor(QTextCursor::End);
     text->ensureCursorVisible();
@@ -77,6 +130,7 @@ void CListViewDlg::ScrollToEnd() {
 
 void CListViewDlg::showEvent(QShowEvent* event) {
     TemplateDialog::showEvent(event);
+    PlaceLargeListView();
     // The field knows its visible lines only now; the caret at the end must be in view.
     ScrollToEnd();
 }
@@ -84,7 +138,8 @@ void CListViewDlg::showEvent(QShowEvent* event) {
 bool CListViewDlg::eventFilter(QObject* watched, QEvent* event) {
     // The field takes Enter, which does nothing in a read-only text, so it never closes the
     // viewer; Esc still does.
-    if (watched == ui_->IDC_LIST_TEXT && event->type() == QEvent::KeyPress) {
+    if ((watched == ui_->IDC_LIST_TEXT || (largeText_ != nullptr && watched == largeText_)) &&
+        event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             return true;

@@ -18,6 +18,13 @@ class CListViewDlg;
 
 namespace shell {
 
+class ListTextView;
+
+// A list of at least this many lines is shown in a view that lays out only the lines in sight
+// (ListTextView): a text document holding every line costs seconds and hundreds of bytes per
+// line beyond that. Shorter lists, all a suite normally gives, keep the text field.
+inline constexpr qsizetype kLargeListLines = 20000;
+
 class CListViewDlg : public TemplateDialog {
     Q_OBJECT
 
@@ -34,15 +41,22 @@ public:
     // Initialises, centres the viewer over its owner and runs it modally.
     int DoModal();
 
+    // The text field; hidden when the list is shown in the large list's view.
     QPlainTextEdit* ListText() const;
+    // The view that shows a list of kLargeListLines lines or more; none for a shorter list.
+    ListTextView* LargeListText() const { return largeText_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ScrollToEnd();
+    // Puts the large list's view in the text field's place, which it takes over.
+    void UseLargeListView();
+    void PlaceLargeListView();
     // Every 32 horizontal dialog units, eight mean character widths, in the dialog's font.
     void SetTabStops();
 
@@ -50,6 +64,7 @@ private:
     std::string listPath_;
     platform::MessagePresenter& presenter_;
     platform::FileSystem& fileSystem_;
+    ListTextView* largeText_ = nullptr;
 };
 
 }  // namespace shell

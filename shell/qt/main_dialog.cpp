@@ -13,6 +13,7 @@
 #include "shell/qt/dialog_template.hpp"
 #include "shell/qt/directory_picker.hpp"
 #include "shell/qt/help.hpp"
+#include "shell/qt/list_editor.hpp"
 #include "shell/qt/list_viewer.hpp"
 #include "shell/qt/program_icon.hpp"
 #include "ui_main_dialog.h"
@@ -28,8 +29,7 @@ CListMainDlg::CListMainDlg(std::string argumentsText, platform::MessagePresenter
       messageBoxes_(this),
       presenter_(presenter != nullptr ? *presenter : messageBoxes_),
       fileSystem_(fileSystem != nullptr ? *fileSystem : platform::SystemFileSystem()),
-      main_(*this, presenter_, editor != nullptr ? *editor : platform::SystemEditorLauncher(),
-            fileSystem_),
+      main_(*this, presenter_, editor != nullptr ? *editor : DesktopEditorLauncher(), fileSystem_),
       help_(InstalledHelpFile(), helpBrowser != nullptr ? *helpBrowser : DesktopHelpBrowser(),
             presenter_),
       aboutItemText_(TextFromBytes(resources::LoadString(resources::IDS_ABOUTBOX))) {

@@ -5,6 +5,8 @@
 // After windows.h, which it needs.
 #include <commctrl.h>
 
+#include "shell/batch_switch.hpp"
+#include "shell/console_batch.hpp"
 #include "shell/win32/main_dialog.hpp"
 
 namespace shell {
@@ -17,7 +19,13 @@ int CListApp::InitInstance() {
     controls.dwICC = ICC_STANDARD_CLASSES;
     ::InitCommonControlsEx(&controls);
     CListMainDlg dialog(argumentsText_);
-    dialog.DoModal();
+    // Without a desktop (a session with no display) the dialog cannot even be made, and batch
+    // mode never reached its run; it writes the list all the same, messages on stderr.
+    if (dialog.DoModal() == -1 && IsBatchSwitch(argumentsText_)) {
+        StderrMessages messages;
+        NoDisplayEditor editor;
+        return RunBatchWithoutDisplay(messages, editor);
+    }
     return 0;
 }
 

@@ -1,10 +1,14 @@
 // The dialogs as templates (font, texts, dialog units, nothing clipped, placement) and the
 // About box, the message boxes and the list viewer on their own.
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QClipboard>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
@@ -19,6 +23,7 @@
 #include "shell/qt/about_box.hpp"
 #include "shell/qt/dialog_template.hpp"
 #include "shell/qt/directory_picker.hpp"
+#include "shell/qt/list_text_view.hpp"
 #include "shell/qt/list_viewer.hpp"
 #include "shell/qt/main_dialog.hpp"
 #include "shell/qt/message_box_presenter.hpp"
@@ -537,6 +542,130 @@ private slots:
         text->setTextCursor(cursor);
         QVERIFY(text->horizontalScrollBar()->value() > 0);
         QVERIFY(!text->horizontalScrollBar()->isVisible());
+    }
+
+    // A screen reader announces each control with the text its label shows, as Windows names
+    // a control after the static text before it: the label's text is the control's name,
+    // buttons are named by their own text. A drop-down list is named by its current entry (Qt's
+    // rule for every combo box), so its label comes as the labelling relation.
+    void everyControlHasTheNameItsLabelShows() {
+        RecordingPresenter presenter;
+        CListMainDlg main("", &presenter);
+        CListViewDlg viewer("/nonexistent/version.lis", presenter);
+        shell::CSpecFileDialog picker(QStringLiteral("/"), nullptr, {QStringLiteral("/")});
+        const struct {
+            QWidget* control;
+            QString label;  // the labelling relation; empty: none asked for
+            QString name;
+        } cases[] = {
+            {main.InstallDirField(), QString(), QStringLiteral("KOMA-R ｲﾝｽﾄｰﾙﾃﾞｨﾚｸﾄﾘ")},
+            {main.BrowseButton(), QString(), QStringLiteral("参照")},
+            {main.ShowButton(), QString(), QStringLiteral("表示")},
+            {main.ExitButton(), QString(), QStringLiteral("終了")},
+            {viewer.ListText(), QStringLiteral("ＫＯＭＡ－Ｒシリーズ"),
+             QStringLiteral("ＫＯＭＡ－Ｒシリーズ")},
+            {Button(viewer, "IDOK"), QString(), QStringLiteral("閉じる")},
+            {picker.findChild<QListWidget*>(QStringLiteral("directoryList")), QString(),
+             QStringLiteral("ﾃﾞｨﾚｸﾄﾘ:")},
+            {picker.findChild<QComboBox*>(QStringLiteral("driveList")), QStringLiteral("ﾄﾞﾗｲﾌﾞ:"),
+             QStringLiteral("/")},
+        };
+        for (const auto& c : cases) {
+            QVERIFY(c.control != nullptr);
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(c.control);
+            QVERIFY2(accessible != nullptr, qPrintable(c.control->objectName()));
+            QCOMPARE(accessible->text(QAccessible::Name), c.name);
+            if (!c.label.isEmpty()) {
+                QStringList labels;
+                for (const auto& [other, relation] : accessible->relations(QAccessible::Label)) {
+                    labels.append(other->text(QAccessible::Name));
+                }
+                QCOMPARE(labels, QStringList{c.label});
+            }
+        }
+    }
+
+    // A list of kLargeListLines lines or more is shown in the large list's view, laid out only
+    // where in sight: the same text, one line per stored line, the tab stops of the field,
+    // scrolled to its end with the caret there and the focus on Close; shorter ones keep the
+    // text field.
+    void viewerShowsALargeListInTheLargeView_data() {
+        QTest::addColumn<int>("lines");
+        QTest::newRow("one line short") << int(shell::kLargeListLines) - 2;
+        QTest::newRow("large") << int(shell::kLargeListLines) + 5000;
+    }
+
+    void viewerShowsALargeListInTheLargeView() {
+        QFETCH(int, lines);
+        std::string bytes;
+        for (int i = 1; i <= lines; ++i) {
+            bytes += "line " + std::to_string(i) + "\t\x95\x5c\r\r\n";  // 表, second byte 0x5C
+        }
+        Viewer viewer(bytes);
+        QVERIFY(viewer.dialog.OnInitDialog());
+        viewer.dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer.dialog));
+        QVERIFY(viewer.presenter.messages.empty());
+        shell::ListTextView* large = viewer.dialog.LargeListText();
+        const bool isLarge = lines + 1 >= shell::kLargeListLines;
+        QCOMPARE(large != nullptr, isLarge);
+        QCOMPARE(viewer.dialog.ListText()->isVisible(), !isLarge);
+        QCOMPARE(viewer.dialog.focusWidget(), Button(viewer.dialog, "IDOK"));
+        if (!isLarge) {
+            QCOMPARE(viewer.dialog.ListText()->document()->blockCount(), lines + 1);
+            return;
+        }
+        QVERIFY(large->isVisible());
+        QCOMPARE(large->geometry(), viewer.dialog.ListText()->geometry());
+        QCOMPARE(large->LineCount(), lines + 1);  // the text ends with a line break
+        QCOMPARE(large->Line(0), QStringLiteral("line 1\t表"));
+        QCOMPARE(large->Line(lines - 1), QStringLiteral("line %1\t表").arg(lines));
+        QCOMPARE(large->Line(lines), QString());
+        std::string textMode;
+        QVERIFY(platform::ReadTextModeFile(platform::SystemFileSystem(),
+                                           viewer.tree.Path("version.lis"), textMode));
+        QCOMPARE(large->Text(), QString::fromStdString(versionlist::ListDisplayText(textMode)));
+        QCOMPARE(large->TabStopDistance(), viewer.dialog.ListText()->tabStopDistance());
+        QCOMPARE(large->Caret(), large->End());
+        QScrollBar* bar = large->verticalScrollBar();
+        QVERIFY(bar->maximum() > lines - 100);
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(large->FirstVisibleLine(), qsizetype(bar->maximum()));
+        QVERIFY(bar->isVisible());
+        QVERIFY(!large->horizontalScrollBar()->isVisible());
+        // Named after the title above it, as the field is.
+        QCOMPARE(QAccessible::queryAccessibleInterface(large)->text(QAccessible::Name),
+                 QStringLiteral("ＫＯＭＡ－Ｒシリーズ"));
+    }
+
+    // The large list's view is a read-only text field to the keyboard: Tab reaches it, the
+    // caret moves and selects, Ctrl+C copies the selection, Enter does nothing, Esc closes.
+    void largeListViewKeys() {
+        std::string bytes;
+        for (int i = 1; i <= int(shell::kLargeListLines); ++i) {
+            bytes += "line " + std::to_string(i) + "\r\r\n";
+        }
+        Viewer viewer(bytes);
+        const QString last = QStringLiteral("line %1").arg(shell::kLargeListLines);
+        QString copied;
+        bool openAfterEnter = false;
+        ModalDriver driver;
+        driver.Then([&](QWidget* window) {
+            shell::ListTextView* large = viewer.dialog.LargeListText();
+            QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+            QCOMPARE(window->focusWidget(), large);
+            QTest::keyClick(large, Qt::Key_Up, Qt::ShiftModifier);  // the caret is at the end
+            QTest::keyClick(large, Qt::Key_C, Qt::ControlModifier);
+            copied = QApplication::clipboard()->text();
+            QTest::keyClick(large, Qt::Key_Return);
+            openAfterEnter = window->isVisible();
+            QTest::keyClick(large, Qt::Key_Escape);
+        });
+        driver.Start();
+        QCOMPARE(viewer.dialog.DoModal(), int(QDialog::Rejected));
+        QVERIFY(driver.Done());
+        QVERIFY(openAfterEnter);
+        QCOMPARE(copied, last + QLatin1Char('\n'));
     }
 
     void viewerEndsTheTextAtCtrlZ() {

@@ -16,13 +16,14 @@
 #include "support/temp_tree.hpp"
 
 using testing_support::RecordingPresenter;
+using testing_support::ScopedEnv;
 
 namespace {
 
 // Records each URL instead of starting a browser; works tells whether it "started".
 class RecordingBrowser final : public shell::HelpBrowser {
 public:
-    bool OpenUrl(const QUrl& url) override {
+    bool OpenUrl(const QUrl& url, std::function<void()>) override {
         opened.push_back(url);
         return works;
     }
@@ -132,6 +133,66 @@ private slots:
         QCOMPARE(presenter.messages, browserWorks
                                          ? std::vector<std::string>{}
                                          : std::vector<std::string>{"ﾍﾙﾌﾟの起動に失敗しました。"});
+    }
+
+    // xdg-open drops a file URL's anchor: each topic has a page of its own beside the page,
+    // holding the topic's section, in the build tree as where it is installed.
+    void everyTopicHasItsOwnPageBesideThePage() {
+        const QDir dir = QFileInfo(shell::InstalledHelpFile()).dir();
+        for (int dialog : {resources::IDD_MAIN, resources::IDD_ABOUTBOX}) {
+            const QString anchor = shell::HelpAnchor(shell::kHelpTopicBase + dialog);
+            const QByteArray topic = ReadAll(dir.filePath(anchor + ".html"));
+            QVERIFY2(topic.contains(("<section id=\"" + anchor + "\">").toUtf8()),
+                     qPrintable(anchor));
+            QVERIFY(topic.contains("<meta charset=\"utf-8\">"));
+            QVERIFY(topic.contains("</html>"));
+        }
+    }
+
+    // The desktop's browser is reached through xdg-open, here a stand-in on PATH: it gets the
+    // topic's own page, and its failure (as when it finds no browser) shows the message,
+    // as does its absence.
+    void desktopBrowserThroughXdgOpen_data() {
+        QTest::addColumn<int>("exitStatus");  // of the stand-in; -1: there is none
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("opened") << 0 << false;
+        QTest::newRow("no browser found") << 3 << true;
+        QTest::newRow("no xdg-open") << -1 << true;
+    }
+
+    void desktopBrowserThroughXdgOpen() {
+        QFETCH(int, exitStatus);
+        QFETCH(bool, fails);
+        QTemporaryDir scratch;
+        const QString record = scratch.filePath(QStringLiteral("args"));
+        if (exitStatus >= 0) {
+            QFile script(scratch.filePath(QStringLiteral("xdg-open")));
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record.toUtf8() + "'\nexit " +
+                         QByteArray::number(exitStatus) + "\n");
+            script.close();
+            QFile::setPermissions(script.fileName(), QFile::ReadOwner | QFile::ExeOwner);
+        }
+        ScopedEnv path("PATH", scratch.path().toUtf8().constData());
+        RecordingPresenter presenter;
+        const shell::Help help(shell::InstalledHelpFile(), shell::DesktopHelpBrowser(), presenter);
+        const int topic = shell::kHelpTopicBase + resources::IDD_ABOUTBOX;
+        QCOMPARE(help.Open(topic), exitStatus >= 0);
+        const std::vector<std::string> failed{"ﾍﾙﾌﾟの起動に失敗しました。"};
+        if (fails) {
+            QTRY_COMPARE_WITH_TIMEOUT(presenter.messages, failed, 10000);
+        } else {
+            // The stand-in has ended once its record is there; its status follows at once.
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(record), 10000);
+            QTest::qWait(200);
+            QVERIFY(presenter.messages.empty());
+        }
+        if (exitStatus >= 0) {
+            const QString page = QFileInfo(shell::InstalledHelpFile())
+                                     .dir()
+                                     .filePath(shell::HelpAnchor(topic) + ".html");
+            QTRY_COMPARE_WITH_TIMEOUT(ReadAll(record), page.toUtf8() + "\n", 10000);
+        }
     }
 
     void missingPageShowsTheMessageWithoutStartingTheBrowser() {

@@ -13,6 +13,7 @@
 #include "platform/files.hpp"
 #include "platform/paths.hpp"
 #include "shell/batch_switch.hpp"
+#include "shell/console_batch.hpp"
 #include "shell/directories.hpp"
 #include "shell/help_topic.hpp"
 #include "shell/list_main.hpp"
@@ -66,6 +67,43 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgumentsCase{"EmptyFirstArgument", {"", "-maruhi"}, "-maruhi"},
                       ArgumentsCase{"InnerTabKept", {"-maruhi\tx"}, "-maruhi\tx"},
                       ArgumentsCase{"TrailingBlanksKept", {"a "}, "a "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --help and --version answer only as the first word, judged as the batch switch is.
+struct InformationCase {
+    const char* name;
+    Strings args;
+    const char* startsWith;  // nullptr: no answer, the program goes on as before
+    friend void PrintTo(const InformationCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class InformationTextTest : public ::testing::TestWithParam<InformationCase> {};
+
+TEST_P(InformationTextTest, AnswersTheFirstWordOnly) {
+    const std::optional<std::string> text = shell::InformationText(TextOf(GetParam().args));
+    if (GetParam().startsWith == nullptr) {
+        EXPECT_FALSE(text.has_value()) << *text;
+        return;
+    }
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(text->substr(0, std::string_view(GetParam().startsWith).size()),
+              GetParam().startsWith);
+    EXPECT_EQ(text->back(), '\n');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InformationTextTest,
+    ::testing::Values(
+        InformationCase{"Help", {"--help"}, "Usage: pelkor [-maruhi]\n"},
+        InformationCase{"HelpThenWords", {"--help", "x"}, "Usage: pelkor [-maruhi]\n"},
+        InformationCase{"Version", {"--version"}, "pelkor V1.2 (8a21)\n"},
+        InformationCase{"VersionAfterBlanks", {" \t--version"}, "pelkor V1.2 (8a21)\n"},
+        InformationCase{"TabAfterHelp", {"--help\tx"}, nullptr},
+        InformationCase{"HelpSecond", {"-maruhi", "--help"}, nullptr},
+        InformationCase{"ShortHelp", {"-h"}, nullptr},
+        InformationCase{"LongerWord", {"--helpx"}, nullptr},
+        InformationCase{"Capitals", {"--VERSION"}, nullptr},
+        InformationCase{"Nothing", {}, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SwitchCase {
