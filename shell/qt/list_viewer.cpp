@@ -2,6 +2,7 @@
 #include "shell/qt/list_viewer.hpp"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -35,6 +36,15 @@ CListViewDlg::~CListViewDlg() = default;
 
 QPlainTextEdit* CListViewDlg::ListText() const {
     return ui_->IDC_LIST_TEXT;
+}
+
+void CListViewDlg::SetInstruction(const std::string& text) {
+    ui_->labelInstruction->setText(
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+QString CListViewDlg::Instruction() const {
+    return ui_->labelInstruction->text();
 }
 
 bool CListViewDlg::OnInitDialog() {

@@ -35,6 +35,10 @@ public:
     int DoModal();
 
     QPlainTextEdit* ListText() const;
+    // Replaces the instruction under the list (UTF-8), for a list that is not where the
+    // template's text says.
+    void SetInstruction(const std::string& text);
+    QString Instruction() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
