@@ -447,7 +447,7 @@ TEST_F(ViewerWin32, AnInstructionGivenReplacesTheTemplatesText) {
                           tree.Root() + " 内に \"Version.lis\" ﾌｧｲﾙを作成しました。"
                                         "お問い合わせに際のFAXまたはEmailに一緒に添付して下さい。",
                           "ＫＯＭＡ－Ｒシリーズ"}));
-            EXPECT_EQ(shell_test::Text(dialog, IDC_LIST_TEXT), "A");
+            EXPECT_EQ(shell_test::Text(dialog, IDC_LIST_TEXT), "A\r\n");
             shell_test::Click(dialog, IDOK);
         });
     EXPECT_EQ(viewer.DoModal(), IDOK);
