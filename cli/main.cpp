@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "platform/console.hpp"
 #include "platform/files.hpp"
 #include "platform/message_presenter.hpp"
+#include "platform/paths.hpp"
 #include "platform/process.hpp"
+#include "versionlist/failure.hpp"
 #include "versionlist/list_file.hpp"
 #include "versionlist/report.hpp"
 #include "versionlist/version_list.hpp"
@@ -28,11 +31,15 @@ enum ExitStatus {
 };
 
 constexpr std::string_view kUsage =
-    "Usage: pelkor-list [--print | --json] [INSTALL_DIR]\n"
+    "Usage: pelkor-list [--print | --json] [-o FILE] [INSTALL_DIR]\n"
     "Write INSTALL_DIR/version.lis, the version list of the KOMA-R suite installed there.\n"
     "Without INSTALL_DIR the install directory is taken from the suite's settings file\n"
     "rivazivu.ini (section SYSTEM, HOME or PATH), else the current directory is used.\n"
+    "When INSTALL_DIR refuses new files (no permission, a read-only file system), the list\n"
+    "is written as version.lis into your documents folder instead, and stderr says where.\n"
     "\n"
+    "  -o FILE    write the list to FILE instead; -o - writes the list's bytes\n"
+    "             (Shift-JIS, CR CR LF line ends) to standard output, no file\n"
     "  --print    also write the list to standard output (UTF-8, LF line ends)\n"
     "  --json     write a JSON report of the run to standard output\n"
     "  --help     show this help and exit\n"
@@ -47,6 +54,30 @@ class StderrPresenter final : public platform::MessagePresenter {
 public:
     void ShowMessage(std::string_view text) override {
         platform::WriteText(platform::StandardStream::kError, cli::MessageLine(kProgram, text));
+    }
+};
+
+// The list's bytes on standard output, exactly as the file would hold them.
+class StandardOutputList final : public platform::OutputFile {
+public:
+    bool Write(const char* data, std::size_t count) override {
+        return platform::WriteBytes(platform::StandardStream::kOutput,
+                                    std::string_view(data, count));
+    }
+    bool Close() override { return true; }
+};
+
+// Tells where the list went when the install directory refused it, before any other word on
+// how the run ended.
+class ListPlaceNote final : public versionlist::RunSink {
+public:
+    void Finished(const versionlist::RunResult& result) override {
+        if (result.listElsewhere) {
+            platform::WriteText(platform::StandardStream::kError,
+                                cli::MessageLine(kProgram, versionlist::FormatMessage(
+                                                               versionlist::kListElsewhereMessage,
+                                                               result.listPath)));
+        }
     }
 };
 
@@ -92,10 +123,19 @@ int main(int argc, char** argv) {
     bool json = false;
     bool optionsDone = false;
     const std::string* installDir = nullptr;
+    const std::string* outputFile = nullptr;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string_view arg = arguments[i];
         if (!optionsDone && arg == "--") {
             optionsDone = true;
+        } else if (!optionsDone && arg == "-o") {
+            if (i + 1 == arguments.size()) {
+                return Usage("option '-o' needs a file");
+            }
+            if (outputFile != nullptr) {
+                return Usage("more than one output file given");
+            }
+            outputFile = &arguments[++i];
         } else if (!optionsDone && arg == "--help") {
             return platform::WriteText(platform::StandardStream::kOutput, kUsage) ? kExitFound
                                                                                   : kExitFailure;
@@ -124,16 +164,42 @@ int main(int argc, char** argv) {
     if (installDir != nullptr && installDir->empty()) {
         return Usage("the install directory given is empty");
     }
-
-    StderrPresenter presenter;
-    versionlist::MessageSink messages(presenter);
-    versionlist::ReportSink report;
-    versionlist::SinkList sinks{&messages, &report};
+    if (outputFile != nullptr && outputFile->empty()) {
+        return Usage("the output file given is empty");
+    }
+    const bool listToOutput = outputFile != nullptr && *outputFile == "-";
+    if (listToOutput && (print || json)) {
+        return Usage("-o - cannot be combined with --print or --json");
+    }
     const std::string directory =
         installDir != nullptr ? *installDir : versionlist::FindInstallDir();
-    const versionlist::RunResult result = versionlist::WriteVersionList(
-        directory, json ? static_cast<versionlist::RunSink&>(sinks)
-                        : static_cast<versionlist::RunSink&>(messages));
+    // Nothing found to propose (no settings, and a current directory that is gone or cannot
+    // be read) would name the root directory as surely as an empty argument.
+    if (directory.empty()) {
+        return Usage(
+            "no install directory given, and none found in rivazivu.ini or as the "
+            "current directory");
+    }
+
+    StderrPresenter presenter;
+    ListPlaceNote note;
+    versionlist::MessageSink messages(presenter);
+    versionlist::ReportSink report;
+    versionlist::SinkList sinks = json ? versionlist::SinkList{&note, &messages, &report}
+                                       : versionlist::SinkList{&note, &messages};
+    versionlist::ListOptions options;
+    if (listToOutput) {
+        options.listPath = "-";
+        options.openList = [](const std::string&) {
+            return std::make_unique<StandardOutputList>();
+        };
+    } else if (outputFile != nullptr) {
+        options.listPath = *outputFile;
+    } else {
+        options.fallbackDir = platform::DocumentsDirectory();
+    }
+    const versionlist::RunResult result =
+        versionlist::WriteVersionList(directory, sinks, platform::SystemFileSystem(), options);
 
     const bool listWritten = result.outcome == versionlist::RunOutcome::kFound ||
                              result.outcome == versionlist::RunOutcome::kNothingFound;

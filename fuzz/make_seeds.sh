@@ -33,6 +33,9 @@ seed fuzz_text_mode_read/fields '0123456789\r\n\x1a\r\r\n\n\n\x00\x00\x01\x40\x0
 
 seed fuzz_settings/suite '[SYSTEM]\r\nHOME = "/opt/koma r"\r\nPATH=/opt/komar/bin\r\n; comment\r\n[other]\nHOME=x\n'
 seed fuzz_settings/odd '[ system \nhome\n=\n[SYSTEM]]\n HOME =  "\n'
+seed fuzz_settings/cr-only '[SYSTEM]\rHOME=/opt/koma\rPATH=/opt/koma/bin\r'
+seed fuzz_settings/utf8-mark '\xef\xbb\xbf[SYSTEM]\r\nHOME=/opt/\xe3\x82\xb3\r\n'
+seed fuzz_settings/utf16le-mark '\xff\xfe[\0S\0Y\0S\0T\0E\0M\0]\0\r\0\n\0H\0O\0M\0E\0=\0/\0\xb3\x30\x3d\xd8\x00\xde\x00\xdc\r\0'
 seed fuzz_settings/nul '[SYSTEM]\nHOME=/tmp/victim.txt\0/x\nPATH="/opt\0/bin"\n[SYS\0TEM]\nHOME=\0\n'
 
 seed fuzz_wildcard/converter 'komf*.exe\x00komf12.EXE\x01'

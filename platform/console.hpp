@@ -15,4 +15,8 @@ bool IsTerminal(StandardStream stream);
 // not all of it could be written.
 bool WriteText(StandardStream stream, std::string_view utf8);
 
+// Writes bytes to the stream as they are, to a console too, and flushes it: a file's exact
+// bytes for whoever reads the stream. False when not all of them could be written.
+bool WriteBytes(StandardStream stream, std::string_view bytes);
+
 }  // namespace platform

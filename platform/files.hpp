@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/paths.hpp"
+
 namespace platform {
 
 // A file opened for reading. Read returns the count delivered, 0 at the end, -1 on error.
@@ -49,6 +51,11 @@ public:
     // the name is replaced, never written through. Null when the file cannot be created, and
     // when a directory, pipe, socket or device stands under the name.
     virtual std::unique_ptr<OutputFile> Create(const std::string& path) = 0;
+    // After a failed Create: whether the directory refuses new files (RefusesNewFiles of
+    // platform/paths.hpp), rather than being missing or in the way.
+    virtual bool RefusesNewFiles(const std::string& directory) {
+        return platform::RefusesNewFiles(directory);
+    }
 };
 
 // The real file system.

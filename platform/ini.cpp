@@ -1,4 +1,6 @@
 // INI text read as the suite's platform reads its settings files.
+#include <algorithm>
+
 #include "platform/dir_search.hpp"
 #include "platform/settings.hpp"
 
@@ -17,6 +19,30 @@ std::string_view Trim(std::string_view s) {
         s.remove_suffix(1);
     }
     return s;
+}
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+std::string Utf8Of(char32_t code) {
+    std::string out;
+    if (code < 0x80) {
+        out.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else if (code < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+    return out;
 }
 
 }  // namespace
@@ -60,15 +86,135 @@ bool ProfileReader::TakeLine(std::string_view line) {
     return true;
 }
 
+bool ProfileTextReader::Take(std::string_view bytes) {
+    if (found_) {
+        return true;
+    }
+    if (encoding_ == Encoding::kUnknown) {
+        // The byte-order mark decides, so the first three bytes are gathered first.
+        const std::size_t wanted = std::min(bytes.size(), std::size_t{3} - head_.size());
+        head_.append(bytes.substr(0, wanted));
+        bytes.remove_prefix(wanted);
+        const bool utf16 = head_.rfind(kUtf16LeMark, 0) == 0;
+        if (!utf16 && head_.size() < 3 && kUtf8Mark.rfind(head_, 0) == 0) {
+            return false;  // maybe a UTF-8 mark, not yet whole
+        }
+        if (!utf16 && head_.size() < 2) {
+            return false;  // maybe a UTF-16 mark
+        }
+        std::string head = std::move(head_);
+        head_.clear();
+        if (utf16) {
+            encoding_ = Encoding::kUtf16Le;
+            head.erase(0, kUtf16LeMark.size());
+        } else {
+            encoding_ = Encoding::kBytes;
+            if (head.rfind(kUtf8Mark, 0) == 0) {
+                head.erase(0, kUtf8Mark.size());
+            }
+        }
+        if (Take(head)) {
+            return true;
+        }
+    }
+    if (encoding_ == Encoding::kUtf16Le) {
+        return TakeUtf16(bytes);
+    }
+    if (encoding_ == Encoding::kBytes) {
+        return TakeText(bytes);
+    }
+    return false;
+}
+
+bool ProfileTextReader::TakeText(std::string_view bytes) {
+    for (const char c : bytes) {
+        if (TakeChar(std::string_view(&c, 1))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ProfileTextReader::TakeUtf16(std::string_view bytes) {
+    std::string pair = std::move(odd_);
+    odd_.clear();
+    for (const char c : bytes) {
+        pair.push_back(c);
+        if (pair.size() < 2) {
+            continue;
+        }
+        const auto unit = static_cast<char16_t>(static_cast<unsigned char>(pair[0]) |
+                                                static_cast<unsigned char>(pair[1]) << 8);
+        pair.clear();
+        char32_t code = unit;
+        if (highSurrogate_ != 0) {
+            const char16_t high = highSurrogate_;
+            highSurrogate_ = 0;
+            if (unit >= 0xDC00 && unit <= 0xDFFF) {
+                code = 0x10000 + ((char32_t{high} - 0xD800) << 10) + (unit - 0xDC00);
+            } else if (TakeChar(kReplacement)) {
+                return true;
+            }
+        }
+        if (code >= 0xD800 && code <= 0xDBFF) {
+            highSurrogate_ = unit;
+            continue;
+        }
+        if (code >= 0xDC00 && code <= 0xDFFF) {
+            code = 0xFFFD;
+        }
+        if (TakeChar(Utf8Of(code))) {
+            return true;
+        }
+    }
+    odd_ = std::move(pair);
+    return false;
+}
+
+bool ProfileTextReader::TakeChar(std::string_view utf8) {
+    if (utf8 == "\r" || utf8 == "\n") {
+        // An empty line is passed over, so CR LF ends one line, not two.
+        found_ = reader_.TakeLine(line_);
+        line_.clear();
+        return found_;
+    }
+    if (line_.size() + utf8.size() <= kSettingsLineLimit) {
+        line_.append(utf8);
+    }
+    return false;
+}
+
+bool ProfileTextReader::Finish() {
+    if (found_) {
+        return true;
+    }
+    if (encoding_ == Encoding::kUnknown) {
+        // A file too short to tell: what there is, as bytes.
+        encoding_ = Encoding::kBytes;
+        std::string head = std::move(head_);
+        head_.clear();
+        if (head == kUtf8Mark.substr(0, head.size()) && head.size() < kUtf8Mark.size()) {
+            head.clear();
+        }
+        if (TakeText(head)) {
+            return true;
+        }
+    }
+    if (highSurrogate_ != 0) {
+        highSurrogate_ = 0;
+        line_.append(kReplacement);
+    }
+    found_ = !line_.empty() && reader_.TakeLine(line_);
+    line_.clear();
+    return found_;
+}
+
 std::string ProfileString(std::string_view iniText, std::string_view section,
                           std::string_view key) {
     ProfileReader reader(section, key);
-    while (!iniText.empty()) {
-        const auto eol = iniText.find('\n');
-        if (reader.TakeLine(iniText.substr(0, eol))) {
-            break;
-        }
-        iniText.remove_prefix(eol == std::string_view::npos ? iniText.size() : eol + 1);
+    ProfileTextReader text(reader);
+    if (!text.Take(iniText)) {
+        text.Finish();
     }
     return reader.Value();
 }

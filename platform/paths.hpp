@@ -1,4 +1,4 @@
-// Paths as the system spells them, and the process's current directory.
+// Paths as the system spells them, the process's current directory, and the user's folders.
 #pragma once
 
 #include <string>
@@ -28,5 +28,17 @@ std::string CurrentDirectory();
 
 // Makes path the process's current directory; false when it cannot be entered.
 bool SetCurrentDirectory(const std::string& path);
+
+// True when directory is there and is a directory, yet the system refuses this process new
+// files in it: no permission to write there, or a read-only file system (on Windows: a probe
+// file cannot be created, access denied or write-protected). False when it is missing or no
+// directory, and when new files are allowed, whatever else made a create fail.
+bool RefusesNewFiles(const std::string& directory);
+
+// The user's own folder for documents, whole; empty when there is none. On Windows the
+// Documents folder; elsewhere the XDG documents directory (XDG_DOCUMENTS_DIR of
+// user-dirs.dirs in $XDG_CONFIG_HOME, default ~/.config) when it is set and is a directory,
+// else the home directory.
+std::string DocumentsDirectory();
 
 }  // namespace platform

@@ -41,7 +41,36 @@ private:
     bool found_ = false;
 };
 
-// The value of key in section of INI text; empty when missing.
+// A settings file's bytes as the lines a ProfileReader takes, read as the suite's platform
+// reads them: a UTF-16LE byte-order mark makes the text UTF-16LE (converted to UTF-8, a lone
+// surrogate becoming U+FFFD), a UTF-8 one is dropped, any other text is taken byte for byte;
+// CR, LF and CR LF each end a line; a line keeps at most kSettingsLineLimit bytes (whole
+// characters of a converted text).
+class ProfileTextReader {
+public:
+    explicit ProfileTextReader(ProfileReader& reader) : reader_(reader) {}
+    // Takes the file's next bytes; true once the key has been met.
+    bool Take(std::string_view bytes);
+    // The end of the file: the last line, if it has no line end.
+    bool Finish();
+
+private:
+    bool TakeText(std::string_view bytes);
+    bool TakeUtf16(std::string_view bytes);
+    bool TakeChar(std::string_view utf8);
+
+    enum class Encoding { kUnknown, kBytes, kUtf16Le };
+    ProfileReader& reader_;
+    Encoding encoding_ = Encoding::kUnknown;
+    std::string head_;            // the first bytes, until the byte-order mark is told
+    std::string odd_;             // a UTF-16 code unit's first byte
+    char16_t highSurrogate_ = 0;  // waiting for its low half
+    std::string line_;
+    bool found_ = false;
+};
+
+// The value of key in section of INI text, the settings file's bytes as ProfileTextReader
+// reads them; empty when missing.
 std::string ProfileString(std::string_view iniText, std::string_view section, std::string_view key);
 
 // The value of key in section of the named settings file; empty when the file is missing,

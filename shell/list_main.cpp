@@ -42,10 +42,14 @@ void ListMain::WriteVersionList() {
     const ListRun run = RunVersionList(view_.InstallDirText(), presenter_, fileSystem_);
     switch (WhatFollowsRun(run.outcome, BatchMode)) {
         case AfterRun::kEditor:
+            if (run.listElsewhere) {
+                presenter_.ShowMessage(ElsewhereMessage(run.listPath));
+            }
             StartEditorOnList(editor_, run.listPath);  // its result does not matter
             break;
         case AfterRun::kViewer:
-            view_.ShowListViewer(run.listPath);
+            view_.ShowListViewer(run.listPath,
+                                 run.listElsewhere ? ElsewhereInstruction(run.listPath) : "");
             break;
         case AfterRun::kNothing:
             break;

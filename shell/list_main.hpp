@@ -35,8 +35,9 @@ public:
     virtual std::string InstallDirText() const = 0;
     // Replaces the directory field's whole text.
     virtual void SetInstallDirText(const std::string& text) = 0;
-    // Runs the list viewer on the list file until the user closes it.
-    virtual void ShowListViewer(const std::string& listPath) = 0;
+    // Runs the list viewer on the list file until the user closes it; instruction replaces
+    // the template's text under the list unless it is empty.
+    virtual void ShowListViewer(const std::string& listPath, const std::string& instruction) = 0;
     // Runs the directory picker with labelText in its path label; the label's text when it
     // ended with Select, nothing when it was cancelled.
     virtual std::optional<std::string> RunDirectoryPicker(const std::string& labelText) = 0;
@@ -52,7 +53,9 @@ public:
     // it sets BatchMode and writes the list. False when the program is then to end.
     bool OnInitDialog(std::string_view argumentsText);
     // Display: writes the list for the field's text, then shows it (batch mode: starts the
-    // editor on it).
+    // editor on it). A list the install directory refused, written into the user's documents
+    // folder, is shown with an instruction naming that folder; in batch mode a message names
+    // it before the editor starts.
     void WriteVersionList();
     // Browse: the picker, started where the field points; Select rewrites the field. The
     // current directory is left where the picker last was.

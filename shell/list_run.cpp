@@ -1,6 +1,7 @@
 // The desktop programs' only calls into the version list core.
 #include "shell/list_run.hpp"
 
+#include "platform/paths.hpp"
 #include "versionlist/failure.hpp"
 #include "versionlist/list_file.hpp"
 #include "versionlist/version_list.hpp"
@@ -27,9 +28,25 @@ RunOutcome FromCore(versionlist::RunOutcome outcome) {
 ListRun RunVersionList(std::string_view fieldText, platform::MessagePresenter& presenter,
                        platform::FileSystem& fileSystem) {
     versionlist::MessageSink messages(presenter);
+    versionlist::ListOptions options;
+    options.fallbackDir = platform::DocumentsDirectory();
     const versionlist::RunResult result =
-        versionlist::WriteVersionList(fieldText, messages, fileSystem);
-    return ListRun{FromCore(result.outcome), result.listPath};
+        versionlist::WriteVersionList(fieldText, messages, fileSystem, options);
+    return ListRun{FromCore(result.outcome), result.listPath, result.listElsewhere};
+}
+
+std::string ElsewhereInstruction(const std::string& listPath) {
+    std::size_t end = listPath.size();
+    while (end > 0 && !platform::IsPathSeparator(listPath[end - 1])) {
+        --end;
+    }
+    // The folder without its final separator, unless that is all there is of it.
+    const std::string folder = listPath.substr(0, end > 1 ? end - 1 : end);
+    return versionlist::FormatMessage(versionlist::kViewerInstructionElsewhere, folder);
+}
+
+std::string ElsewhereMessage(const std::string& listPath) {
+    return versionlist::FormatMessage(versionlist::kListElsewhereMessage, listPath);
 }
 
 std::string ProposedInstallDir() {

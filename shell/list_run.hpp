@@ -25,12 +25,22 @@ enum class RunOutcome {
 struct ListRun {
     RunOutcome outcome = RunOutcome::kCreateFailed;
     std::string listPath;
+    // The install directory refused the list, so it went into the user's documents folder.
+    bool listElsewhere = false;
 };
 
 // Writes the list for the install directory given as the directory field's text, creating it
-// through fileSystem. The run shows its own messages, the not-found message included.
+// through fileSystem; where the install directory refuses it, into the user's documents
+// folder. The run shows its own messages, the not-found message included.
 ListRun RunVersionList(std::string_view fieldText, platform::MessagePresenter& presenter,
                        platform::FileSystem& fileSystem);
+
+// The viewer's instruction for a list written elsewhere than the install directory, naming
+// the folder that holds it.
+std::string ElsewhereInstruction(const std::string& listPath);
+
+// Tells where a list written elsewhere than the install directory is, with its path.
+std::string ElsewhereMessage(const std::string& listPath);
 
 // The install directory proposed at start-up, from the suite's settings file or the current
 // directory.

@@ -26,6 +26,8 @@ struct RunResult {
     bool found = false;           // some catalogue tool or definition file was present
     bool readFailures = false;    // some suite file or directory could not be read
     bool searchFailures = false;  // bin or gen could not be searched, so found may be short
+    // The install directory refused the list, so listPath is in the fallback directory.
+    bool listElsewhere = false;
 };
 
 // Receives a run's findings in list order. Every event has an empty default, so a sink

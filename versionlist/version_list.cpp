@@ -21,8 +21,9 @@ std::string WithoutFinalSeparator(std::string dir) {
 
 }  // namespace
 
-RunResult WriteVersionList(std::string_view fieldText, RunSink& sink, platform::FileSystem& files) {
-    return ListRun(sink, files).WriteVersionList(fieldText);
+RunResult WriteVersionList(std::string_view fieldText, RunSink& sink, platform::FileSystem& files,
+                           const ListOptions& options) {
+    return ListRun(sink, files, options).WriteVersionList(fieldText);
 }
 
 void ListRun::FailureWatch::Failed(const Failure& failure) {
@@ -34,7 +35,8 @@ RunResult ListRun::WriteVersionList(std::string_view fieldText) {
     // The field is read as a C string, and one trailing separator goes.
     InstallDir = WithoutFinalSeparator(std::string(fieldText.substr(0, fieldText.find('\0'))));
     const std::string separator(1, platform::kPathSeparator);
-    ListPath = InstallDir + separator + std::string(kListFileName);
+    ListPath = options_.listPath.empty() ? InstallDir + separator + std::string(kListFileName)
+                                         : options_.listPath;
     if (!OpenListFile()) {
         return Finish();
     }
@@ -47,8 +49,27 @@ RunResult ListRun::WriteVersionList(std::string_view fieldText) {
     return Finish();
 }
 
+std::unique_ptr<platform::OutputFile> ListRun::CreateList(const std::string& path) {
+    return options_.openList ? options_.openList(path) : files_.Create(path);
+}
+
 bool ListRun::OpenListFile() {
-    auto output = files_.Create(ListPath);
+    auto output = CreateList(ListPath);
+    // A directory the user may not write (a suite installed for all users) still gets its
+    // list, in the user's own folder; a missing or mistyped one gets the create error.
+    const std::string separator(1, platform::kPathSeparator);
+    if (!output && options_.listPath.empty() && !options_.fallbackDir.empty() &&
+        files_.RefusesNewFiles(InstallDir + separator)) {
+        std::string elsewhere = options_.fallbackDir;
+        if (!platform::IsPathSeparator(elsewhere.back())) {
+            elsewhere += separator;
+        }
+        elsewhere += kListFileName;
+        if ((output = CreateList(elsewhere))) {
+            ListPath = std::move(elsewhere);
+            elsewhere_ = true;
+        }
+    }
     if (!output) {
         ReportError(sink_, FailureKind::kListCreate, ListPath);
         return false;
@@ -135,6 +156,7 @@ RunResult ListRun::Finish() {
     result.installDir = InstallDir;
     result.listPath = ListPath;
     result.found = found_;
+    result.listElsewhere = elsewhere_;
     if (!ListFile) {
         result.outcome = RunOutcome::kCreateFailed;
     } else if (const bool complete = ListFile->Close(); !complete) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,17 +17,33 @@
 
 namespace versionlist {
 
+// Where a run puts its list, when not simply as version.lis in the install directory. The
+// list's bytes are the same wherever it goes.
+struct ListOptions {
+    // The list file, in place of version.lis in the install directory; empty: there.
+    std::string listPath;
+    // Opens the list's output for the list path in place of the file system's Create, so the
+    // bytes can go where no file is (standard output); null when it cannot be opened.
+    std::function<std::unique_ptr<platform::OutputFile>(const std::string& path)> openList;
+    // When the install directory refuses the list (no permission, a read-only file system;
+    // never when it is missing or no directory), the list goes into this directory instead,
+    // under its usual name. Empty: nowhere else. Not used with listPath, the caller's choice.
+    std::string fallbackDir;
+};
+
 // Writes the list for the install directory given as the directory field's text, then
 // reports to sink how the run ended; what follows a good run (viewer, editor) is the
 // caller's. The field's text ends at its first NUL, as a C string does, and loses one
 // trailing separator.
 RunResult WriteVersionList(std::string_view fieldText, RunSink& sink,
-                           platform::FileSystem& files = platform::SystemFileSystem());
+                           platform::FileSystem& files = platform::SystemFileSystem(),
+                           const ListOptions& options = {});
 
 // The run behind WriteVersionList, one object per run.
 class ListRun {
 public:
-    ListRun(RunSink& sink, platform::FileSystem& files) : sink_(sink), files_(files) {}
+    ListRun(RunSink& sink, platform::FileSystem& files, const ListOptions& options = {})
+        : sink_(sink), files_(files), options_(options) {}
     RunResult WriteVersionList(std::string_view fieldText);
 
 private:
@@ -37,8 +54,10 @@ private:
         bool search = false;
     };
 
-    // Creates the list file and writes its banner; false when it cannot be created.
+    // Creates the list file (in the fallback directory when the install directory refuses
+    // it) and writes its banner; false when it cannot be created.
     bool OpenListFile();
+    std::unique_ptr<platform::OutputFile> CreateList(const std::string& path);
     void ListCategory(std::size_t category);
     void ListConverters();
     // The first match of a tool slot that is a regular file, else the first match.
@@ -56,6 +75,7 @@ private:
 
     RunSink& sink_;
     platform::FileSystem& files_;
+    ListOptions options_;
     FailureWatch watch_;
     std::string InstallDir;
     std::string ListPath;
@@ -64,6 +84,7 @@ private:
     SearchedDir bin_;
     SearchedDir gen_;
     bool found_ = false;
+    bool elsewhere_ = false;
 };
 
 // Shows each failure and the not-found outcome of a run through a presenter, as the person

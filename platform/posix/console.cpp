@@ -23,4 +23,8 @@ bool WriteText(StandardStream stream, std::string_view utf8) {
     return std::fwrite(utf8.data(), 1, utf8.size(), file) == utf8.size() && std::fflush(file) == 0;
 }
 
+bool WriteBytes(StandardStream stream, std::string_view bytes) {
+    return WriteText(stream, bytes);  // no stream here converts anything
+}
+
 }  // namespace platform

@@ -1,13 +1,15 @@
 // The settings file on POSIX: looked for in $WINDIR, the user's and the system's configuration
-// directories, and read line by line within fixed limits.
+// directories, and read line by line within fixed limits, in the encodings Windows reads.
 #include "platform/settings.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "platform/dir_search.hpp"
@@ -75,7 +77,7 @@ std::string ReadProfileString(std::string_view fileName, std::string_view sectio
     }
     // Line by line through a fixed buffer: memory stays bounded whatever the file holds.
     ProfileReader reader(section, key);
-    std::string line;
+    ProfileTextReader text(reader);
     std::vector<char> chunk(16 * 1024);
     std::size_t total = 0;
     bool found = false;
@@ -89,17 +91,10 @@ std::string ReadProfileString(std::string_view fileName, std::string_view sectio
             break;
         }
         total += static_cast<std::size_t>(n);
-        for (ssize_t i = 0; i < n && !found; ++i) {
-            if (chunk[i] == '\n') {
-                found = reader.TakeLine(line);
-                line.clear();
-            } else if (line.size() < kSettingsLineLimit) {
-                line.push_back(chunk[i]);
-            }
-        }
+        found = text.Take(std::string_view(chunk.data(), static_cast<std::size_t>(n)));
     }
-    if (!found && !line.empty()) {
-        reader.TakeLine(line);
+    if (!found) {
+        text.Finish();
     }
     ::close(fd);
     return reader.Value();

@@ -84,4 +84,12 @@ bool WriteText(StandardStream stream, std::string_view utf8) {
                     });
 }
 
+bool WriteBytes(StandardStream stream, std::string_view bytes) {
+    const HANDLE handle = HandleOf(stream);
+    return WriteAll(bytes.data(), bytes.size(), std::size_t{1} << 30,
+                    [&](const char* data, DWORD count, DWORD* written) {
+                        return ::WriteFile(handle, data, count, written, nullptr);
+                    });
+}
+
 }  // namespace platform

@@ -1,6 +1,10 @@
 // Windows paths: "\" between components ("/" accepted too), the current directory through the
-// wide APIs.
+// wide APIs, the user's Documents folder.
 #include "platform/paths.hpp"
+
+#include <shlobj.h>
+
+#include <string>
 
 #include "platform/win32/wide.hpp"
 
@@ -98,6 +102,44 @@ std::string CurrentDirectory() {
 bool SetCurrentDirectory(const std::string& path) {
     std::wstring wide;
     return win32::SystemPath(path, wide) && ::SetCurrentDirectoryW(wide.c_str()) != 0;
+}
+
+bool RefusesNewFiles(const std::string& directory) {
+    std::wstring wide;
+    if (!win32::SystemPath(directory, wide)) {
+        return false;
+    }
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        return false;
+    }
+    // Rights on Windows are too many to judge from outside: a new file is tried, under a name
+    // no other run takes, and is gone again when closed.
+    if (wide.back() != L'\\') {
+        wide.push_back(L'\\');
+    }
+    wide += L"pelkor-probe-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+            std::to_wstring(::GetTickCount()) + L".tmp";
+    const win32::Handle probe(::CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
+                                            nullptr));
+    if (probe.Get() != INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const DWORD error = ::GetLastError();
+    return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT;
+}
+
+std::string DocumentsDirectory() {
+    // The one call that knows the Documents folder back to the oldest Windows the program
+    // runs on; it fills a buffer of MAX_PATH characters, as its contract fixes.
+    std::wstring buffer(MAX_PATH, L'\0');
+    if (::SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, buffer.data()) !=
+        S_OK) {
+        return {};
+    }
+    buffer.resize(buffer.find(L'\0'));
+    return win32::Narrow(buffer);
 }
 
 }  // namespace platform

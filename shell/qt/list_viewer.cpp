@@ -39,6 +39,15 @@ QPlainTextEdit* CListViewDlg::ListText() const {
     return ui_->IDC_LIST_TEXT;
 }
 
+void CListViewDlg::SetInstruction(const std::string& text) {
+    ui_->labelInstruction->setText(
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+QString CListViewDlg::Instruction() const {
+    return ui_->labelInstruction->text();
+}
+
 bool CListViewDlg::OnInitDialog() {
     std::string bytes;
     if (!platform::ReadTextModeFile(fileSystem_, listPath_, bytes)) {

@@ -45,6 +45,10 @@ public:
     QPlainTextEdit* ListText() const;
     // The view that shows a list of kLargeListLines lines or more; none for a shorter list.
     ListTextView* LargeListText() const { return largeText_; }
+    // Replaces the instruction under the list (UTF-8), for a list that is not where the
+    // template's text says.
+    void SetInstruction(const std::string& text);
+    QString Instruction() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

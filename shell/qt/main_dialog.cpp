@@ -92,8 +92,11 @@ void CListMainDlg::SetInstallDirText(const std::string& text) {
     ui_->IDC_INSTALL_DIR->setCursorPosition(ui_->IDC_INSTALL_DIR->text().size());
 }
 
-void CListMainDlg::ShowListViewer(const std::string& listPath) {
+void CListMainDlg::ShowListViewer(const std::string& listPath, const std::string& instruction) {
     CListViewDlg viewer(listPath, presenter_, fileSystem_, this);
+    if (!instruction.empty()) {
+        viewer.SetInstruction(instruction);
+    }
     viewer.DoModal();
 }
 

@@ -76,7 +76,7 @@ private:
     // ListMainView
     std::string InstallDirText() const override;
     void SetInstallDirText(const std::string& text) override;
-    void ShowListViewer(const std::string& listPath) override;
+    void ShowListViewer(const std::string& listPath, const std::string& instruction) override;
     std::optional<std::string> RunDirectoryPicker(const std::string& labelText) override;
 
     // Every key the dialog handles itself, whichever control has the focus, is decided here.

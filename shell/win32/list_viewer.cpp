@@ -26,6 +26,17 @@ CListViewDlg::CListViewDlg(HWND owner, std::string listPath, platform::MessagePr
       fileSystem_(fileSystem) {}
 
 BOOL CListViewDlg::OnInitDialog() {
+    if (!instruction.empty()) {
+        // The instruction has no control number of its own: it is the template's third
+        // control, after 閉じる and the list.
+        HWND control = ::GetWindow(Handle(), GW_CHILD);
+        for (int i = 0; i < 2 && control != nullptr; ++i) {
+            control = ::GetWindow(control, GW_HWNDNEXT);
+        }
+        if (control != nullptr) {
+            ::SetWindowTextW(control, WideText(instruction).c_str());
+        }
+    }
     std::string bytes;
     if (!platform::ReadTextModeFile(fileSystem_, listPath_, bytes)) {
         presenter_.ShowMessage(FormatMessage(kViewerOpenError, listPath_));

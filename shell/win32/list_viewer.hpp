@@ -15,6 +15,10 @@ public:
     CListViewDlg(HWND owner, std::string listPath, platform::MessagePresenter& presenter,
                  platform::FileSystem& fileSystem);
 
+    // Replaces the instruction under the list (UTF-8) unless empty, for a list that is not
+    // where the template's text says.
+    std::string instruction;
+
 protected:
     // Fills the text field from the file in text mode, caret and view at its end; the focus
     // goes to 閉じる.

@@ -134,8 +134,9 @@ void CListMainDlg::SetInstallDirText(const std::string& text) {
     ::SendMessageW(field, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(WideText(text).c_str()));
 }
 
-void CListMainDlg::ShowListViewer(const std::string& listPath) {
+void CListMainDlg::ShowListViewer(const std::string& listPath, const std::string& instruction) {
     CListViewDlg viewer(Handle(), listPath, presenter_, fileSystem_);
+    viewer.instruction = instruction;
     viewer.DoModal();
 }
 

@@ -78,6 +78,56 @@ TEST(PelkorList, UsageErrorsAreTwo) {
     EXPECT_TRUE(std::filesystem::is_empty(FsPath(scratch.Root())));
 }
 
+// -o FILE writes the list there by the same safe replacement; -o - gives the file's very
+// bytes (Shift-JIS, CR CR LF) on standard output and writes nothing into the install directory.
+TEST(PelkorList, OutputOptionPutsTheListElsewhere) {
+    TempTree suite, out;
+    suite.WriteFile("bin/kplr.exe", ToolImage({"XKPL-R \xBA\xDD V2.10"}));
+    const std::string expected =
+        ExpectedBanner() + ExpectedProductHeading(0) + ExpectedMarkerLine("XKPL-R \xBA\xDD V2.10");
+    out.WriteFile("mine.lis", "the previous list");
+    const auto toFile = RunCli({"-o", out.Path("mine.lis"), suite.Root()});
+    EXPECT_EQ(toFile.exitStatus, 0) << toFile.err;
+    EXPECT_EQ(out.ReadFile("mine.lis"), expected);
+    EXPECT_EQ(DirectoryEntries(out.Root()).size(), 1u);
+    EXPECT_FALSE(suite.Exists("version.lis"));
+
+    const auto toStdout = RunCli({suite.Root(), "-o", "-"});
+    EXPECT_EQ(toStdout.exitStatus, 0) << toStdout.err;
+    EXPECT_EQ(toStdout.out, expected);
+    EXPECT_EQ(toStdout.err, "");
+    EXPECT_FALSE(suite.Exists("version.lis"));
+
+    // Nothing found: the list all the same, and the status that says so.
+    TempTree empty;
+    const auto nothing = RunCli({"-o", "-", empty.Root()});
+    EXPECT_EQ(nothing.exitStatus, 1);
+    EXPECT_EQ(nothing.out, ExpectedBanner());
+    EXPECT_EQ(nothing.err, StderrLine(std::string(kNothingFound)));
+
+    // A file that cannot be created is the create error, naming it.
+    const std::string missing = out.Path("missing") + "/x.lis";
+    const auto failed = RunCli({"-o", missing, suite.Root()});
+    EXPECT_EQ(failed.exitStatus, 2);
+    EXPECT_EQ(failed.err, StderrLine(ListCreateError(missing)));
+}
+
+TEST(PelkorList, OutputOptionUsageErrors) {
+    TempTree suite;
+    for (const auto& arguments :
+         std::vector<std::vector<std::string>>{{suite.Root(), "-o"},
+                                               {"-o", "", suite.Root()},
+                                               {"-o", "a", "-o", "b", suite.Root()},
+                                               {"-o", "-", "--json", suite.Root()},
+                                               {"--print", "-o", "-", suite.Root()}}) {
+        const auto result = RunCli(arguments);
+        EXPECT_EQ(result.exitStatus, 2) << arguments.size();
+        EXPECT_THAT(result.err, HasSubstr("Try 'pelkor-list --help'"));
+        EXPECT_EQ(result.out, "");
+    }
+    EXPECT_TRUE(DirectoryEntries(suite.Root()).empty());
+}
+
 TEST(PelkorList, PrintShowsTheListAsUtf8WithLineFeeds) {
     TempTree suite;
     suite.WriteFile("bin/kplr.exe", ToolImage({"XKPL-R \xBA\xDD V2.10"}));

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/paths.hpp"
 #include "support/list_rules.hpp"
@@ -116,6 +119,74 @@ TEST(ListFileSeam, FailedCloseGivesWriteErrorAndKeepsThePreviousList) {
               std::vector<std::string>{testing_support::ListWriteError(tree.Path("version.lis"))});
     EXPECT_EQ(result.list, "the previous list");
     EXPECT_EQ(EntriesBeside(tree.Root()), 2u);
+}
+
+// An install directory that refuses new files (no system here lets a test make one refuse its
+// owner, so the test file system refuses): the list goes into the fallback folder, whole and
+// byte for byte, the run says so, and nothing is reported as failed.
+TEST(ListElsewhereSeam, ARefusingInstallDirSendsTheListToTheFallbackFolder) {
+    TempTree tree;
+    tree.WriteFile("suite/bin/kplr.exe", testing_support::ToolImage({"X kplr 1.00"}));
+    tree.MakeDir("documents");
+    const std::string separator(1, platform::kPathSeparator);
+    testing_support::TestFileSystem files;
+    files.refusingDirectories = {tree.Path("suite") + separator};
+    versionlist::ListOptions options;
+    options.fallbackDir = tree.Path("documents");
+    const auto run = testing_support::RunOver(tree.Path("suite"), files, options);
+    EXPECT_EQ(run.outcome, RunOutcome::kFound);
+    EXPECT_TRUE(run.result.listElsewhere);
+    EXPECT_EQ(run.result.listPath, tree.Path("documents") + separator + "version.lis");
+    EXPECT_EQ(run.messages, std::vector<std::string>{});
+    EXPECT_EQ(run.list,
+              ExpectedBanner() + ExpectedProductHeading(0) + ExpectedMarkerLine("X kplr 1.00"));
+    EXPECT_EQ(files.createRequests,
+              (std::vector<std::string>{tree.Path("suite") + separator + "version.lis",
+                                        run.result.listPath}));
+    // Without a fallback folder the refusal is the create error, as it always was.
+    const auto plain = testing_support::RunOver(tree.Path("suite"), files);
+    EXPECT_EQ(plain.outcome, RunOutcome::kCreateFailed);
+    EXPECT_FALSE(plain.result.listElsewhere);
+    EXPECT_EQ(plain.messages, std::vector<std::string>{testing_support::ListCreateError(
+                                  tree.Path("suite") + separator + "version.lis")});
+}
+
+// A list path of the caller's own, and an output of its own: the same bytes, and nothing
+// created in the install directory; no fallback, since the caller chose the place.
+TEST(ListOptions, TheListGoesWhereTheCallerSays) {
+    TempTree tree;
+    WriteSmallSuite(tree);
+    const std::string expected =
+        ExpectedBanner() + ExpectedProductHeading(0) + ExpectedMarkerLine("X kplr 1.00");
+    versionlist::ListOptions toFile;
+    toFile.listPath = tree.Path("out.lis");
+    toFile.fallbackDir = tree.Path("never");
+    const auto file = testing_support::RunOver(tree.Root(), platform::SystemFileSystem(), toFile);
+    EXPECT_EQ(file.outcome, RunOutcome::kFound);
+    EXPECT_EQ(file.result.listPath, tree.Path("out.lis"));
+    EXPECT_EQ(tree.ReadFile("out.lis"), expected);
+    EXPECT_FALSE(tree.Exists("version.lis"));
+
+    std::string bytes;
+    versionlist::ListOptions toMemory;
+    toMemory.listPath = "-";
+    toMemory.openList = [&](const std::string& path) -> std::unique_ptr<platform::OutputFile> {
+        EXPECT_EQ(path, "-");
+        return std::make_unique<testing_support::MemoryOutputFile>(bytes);
+    };
+    const auto memory =
+        testing_support::RunOver(tree.Root(), platform::SystemFileSystem(), toMemory);
+    EXPECT_EQ(memory.outcome, RunOutcome::kFound);
+    EXPECT_EQ(bytes, expected);
+    EXPECT_FALSE(tree.Exists("version.lis"));
+
+    // A list path that cannot be created is the create error with that path.
+    toFile.listPath = tree.Path("missing") + std::string(1, platform::kPathSeparator) + "x.lis";
+    const auto failed = testing_support::RunOver(tree.Root(), platform::SystemFileSystem(), toFile);
+    EXPECT_EQ(failed.outcome, RunOutcome::kCreateFailed);
+    EXPECT_EQ(failed.messages,
+              std::vector<std::string>{testing_support::ListCreateError(toFile.listPath)});
+    EXPECT_FALSE(tree.Exists("never"));
 }
 
 }  // namespace

@@ -281,6 +281,19 @@ private slots:
         QCOMPARE(shell::ClippedTexts(about), QStringList());
     }
 
+    // A list written elsewhere than the install directory: the instruction names its folder,
+    // and a folder as long as the template's words fits as they do.
+    void viewerInstructionForAListElsewhere() {
+        RecordingPresenter presenter;
+        CListViewDlg viewer("/home/user/Documents/version.lis", presenter);
+        viewer.SetInstruction(shell::ElsewhereInstruction("/home/user/Documents/version.lis"));
+        QCOMPARE(Label(viewer, "labelInstruction")->text(),
+                 QStringLiteral("/home/user/Documents 内に \"Version.lis\" ﾌｧｲﾙを作成しました。"
+                                "お問い合わせに際のFAXまたはEmailに一緒に添付して下さい。"));
+        QCOMPARE(Label(viewer, "labelTitle")->text(), QStringLiteral("ＫＯＭＡ－Ｒシリーズ"));
+        QCOMPARE(shell::ClippedTexts(viewer), QStringList());
+    }
+
     void viewerTemplate() {
         RecordingPresenter presenter;
         CListViewDlg viewer("/nonexistent/version.lis", presenter);

@@ -4,10 +4,12 @@
 // posix/ and win32/.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/files.hpp"
@@ -21,8 +23,10 @@
 #include "shell/message_caption.hpp"
 #include "shell/shell_common_test_support.hpp"
 #include "support/list_rules.hpp"
+#include "support/run_over.hpp"
 #include "support/settings_file.hpp"
 #include "support/suite_files.hpp"
+#include "support/system.hpp"
 #include "support/temp_tree.hpp"
 #include "support/test_file_system.hpp"
 
@@ -347,7 +351,10 @@ class RecordedView final : public shell::ListMainView {
 public:
     std::string InstallDirText() const override { return field; }
     void SetInstallDirText(const std::string& text) override { field = text; }
-    void ShowListViewer(const std::string& listPath) override { viewers.push_back(listPath); }
+    void ShowListViewer(const std::string& listPath, const std::string& instruction) override {
+        viewers.push_back(listPath);
+        instructions.push_back(instruction);
+    }
     std::optional<std::string> RunDirectoryPicker(const std::string& labelText) override {
         pickerLabels.push_back(labelText);
         pickerCurrentDirs.push_back(platform::CurrentDirectory());
@@ -356,6 +363,7 @@ public:
 
     std::string field;
     Strings viewers;
+    Strings instructions;
     Strings pickerLabels;
     Strings pickerCurrentDirs;
     std::optional<std::string> pickerAnswer;
@@ -439,6 +447,64 @@ TEST_F(ListMainTest, DisplayWithAnEmptyFieldAsksForTheListAtTheRoot) {
     EXPECT_EQ(fileSystem.createRequests, Strings{list});
     EXPECT_EQ(presenter_.messages, Strings{"List File[" + list + "] Create Error\n"});
     EXPECT_TRUE(view_.viewers.empty());
+}
+
+// An install directory that refuses new files (the test file system refuses, as no system
+// lets a test make a directory refuse its owner): the list goes into the user's documents
+// folder; the viewer's instruction names that folder, and in batch mode a message names the
+// list before the editor gets it.
+class ListElsewhereTest : public ListMainTest {
+protected:
+    ListElsewhereTest() {
+        tree_.MakeDir("home");
+        files_.refusingDirectories = {tree_.Path("suite") + kSep};
+        documents_ = platform::DocumentsDirectory();
+        listPath_ = documents_ + kSep + "version.lis";
+    }
+    ~ListElsewhereTest() override {
+        std::error_code ignored;
+        std::filesystem::remove(testing_support::FsPath(listPath_), ignored);
+    }
+
+    // POSIX finds the documents folder through these; Windows has its own.
+    testing_support::ScopedEnv home_{"HOME", tree_.Path("home").c_str()};
+    testing_support::ScopedEnv config_{"XDG_CONFIG_HOME", tree_.Path("no-config").c_str()};
+    std::string documents_;
+    std::string listPath_;
+    testing_support::TestFileSystem files_;
+    shell::ListMain elsewhere_{view_, presenter_, editor_, files_};
+};
+
+TEST_F(ListElsewhereTest, DisplayShowsTheViewerNamingTheDocumentsFolder) {
+    ASSERT_FALSE(documents_.empty());
+    view_.field = tree_.Path("suite");
+    elsewhere_.WriteVersionList();
+    EXPECT_EQ(view_.viewers, Strings{listPath_});
+    EXPECT_EQ(view_.instructions,
+              Strings{documents_ + " 内に \"Version.lis\" ﾌｧｲﾙを作成しました。お問い合わせに際"
+                                   "のFAXまたはEmailに一緒に添付して下さい。"});
+    EXPECT_TRUE(presenter_.messages.empty());
+    EXPECT_EQ(testing_support::StoredBytes(listPath_),
+              testing_support::ExpectedBanner() + testing_support::ExpectedProductHeading(0) +
+                  testing_support::ExpectedMarkerLine("XKPL-R V2.10"));
+    EXPECT_FALSE(tree_.Exists("suite/version.lis"));
+}
+
+TEST_F(ListElsewhereTest, BatchNamesTheListAndGivesTheEditorItsPath) {
+    ASSERT_FALSE(documents_.empty());
+    Propose(tree_.Path("suite"));
+    EXPECT_FALSE(elsewhere_.OnInitDialog("-maruhi"));
+    EXPECT_EQ(presenter_.messages, Strings{"ｲﾝｽﾄｰﾙﾃﾞｨﾚｸﾄﾘに書き込めないため、ﾊﾞｰｼﾞｮﾝﾘｽﾄを " +
+                                           listPath_ + " に作成しました。\n"});
+    EXPECT_EQ(editor_.paths, Strings{listPath_});
+    EXPECT_TRUE(view_.viewers.empty());
+}
+
+// Where the list always is, the template's instruction stays.
+TEST_F(ListMainTest, DisplayKeepsTheTemplatesInstructionForTheInstallDirectory) {
+    view_.field = tree_.Path("suite");
+    main_.WriteVersionList();
+    EXPECT_EQ(view_.instructions, Strings{""});
 }
 
 TEST_F(ListMainTest, BrowseStartsInTheFieldsDirectoryAndSelectRewritesTheField) {

@@ -8,12 +8,14 @@
 
 namespace testing_support {
 
-RunOverResult RunOver(const std::string& fieldText, platform::FileSystem& files) {
+RunOverResult RunOver(const std::string& fieldText, platform::FileSystem& files,
+                      const versionlist::ListOptions& options) {
     RecordingPresenter presenter;
     versionlist::MessageSink messages(presenter);
     versionlist::ReportSink report;
     versionlist::SinkList sinks{&messages, &report};
-    const versionlist::RunResult result = versionlist::WriteVersionList(fieldText, sinks, files);
+    const versionlist::RunResult result =
+        versionlist::WriteVersionList(fieldText, sinks, files, options);
     return RunOverResult{result.outcome, result, presenter.messages, report.Report(),
                          StoredBytes(result.listPath)};
 }

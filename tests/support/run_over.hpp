@@ -6,6 +6,7 @@
 
 #include "platform/files.hpp"
 #include "versionlist/report.hpp"
+#include "versionlist/version_list.hpp"
 
 namespace testing_support {
 
@@ -19,7 +20,8 @@ struct RunOverResult {
 
 // Runs the list for fieldText as the directory field's text, its messages recorded.
 RunOverResult RunOver(const std::string& fieldText,
-                      platform::FileSystem& files = platform::SystemFileSystem());
+                      platform::FileSystem& files = platform::SystemFileSystem(),
+                      const versionlist::ListOptions& options = {});
 
 // The bytes of the file at path as stored; empty when it cannot be read.
 std::string StoredBytes(const std::string& path);

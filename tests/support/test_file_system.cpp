@@ -168,6 +168,12 @@ std::unique_ptr<platform::OutputFile> TestFileSystem::Create(const std::string& 
     if (failCreate) {
         return nullptr;
     }
+    for (const auto& directory : refusingDirectories) {
+        if (path.size() > directory.size() && path.compare(0, directory.size(), directory) == 0 &&
+            path.find_first_of("/\\", directory.size()) == std::string::npos) {
+            return nullptr;
+        }
+    }
     if (listInMemory != nullptr) {
         listInMemory->clear();
         return std::make_unique<MemoryOutputFile>(*listInMemory, writeLimit, failClose);
@@ -177,6 +183,15 @@ std::unique_ptr<platform::OutputFile> TestFileSystem::Create(const std::string& 
         return nullptr;
     }
     return std::make_unique<LimitedOutputFile>(std::move(real), writeLimit, failClose);
+}
+
+bool TestFileSystem::RefusesNewFiles(const std::string& directory) {
+    for (const auto& refusing : refusingDirectories) {
+        if (directory == refusing) {
+            return true;
+        }
+    }
+    return platform::FileSystem::RefusesNewFiles(directory);
 }
 
 }  // namespace testing_support

@@ -75,6 +75,7 @@ class TestFileSystem final : public platform::FileSystem {
 public:
     std::unique_ptr<platform::InputFile> OpenBinary(const std::string& path) override;
     std::unique_ptr<platform::OutputFile> Create(const std::string& path) override;
+    bool RefusesNewFiles(const std::string& directory) override;
 
     // Files held in memory by path; every other path is opened on disk.
     std::map<std::string, std::string> memoryFiles;
@@ -90,6 +91,10 @@ public:
     // The list file: every path the run asked to create, in order.
     std::vector<std::string> createRequests;
     bool failCreate = false;
+    // Directories (as the run names them, with their final separator) that refuse new files,
+    // as a directory the user may not write does: Create fails in them and RefusesNewFiles
+    // says so. For systems where no test can make a directory refuse its owner.
+    std::vector<std::string> refusingDirectories;
     // When set, the list goes into this string instead of onto the disk.
     std::string* listInMemory = nullptr;
     // The list accepts this many bytes, then every write fails; negative: no limit.

@@ -136,6 +136,74 @@ TEST(PelkorList, ASettingsValueEndsAtItsNul) {
     EXPECT_EQ(suite.ReadFile("version.lis"), SmallSuiteList());
 }
 
+// No directory given, no settings file, and a current directory that has been removed: the
+// usage error of an empty argument, never a list in the root directory. Run as another user,
+// so that a faulty program could not write into the root directory.
+TEST(PelkorList, AGoneCurrentDirectoryIsAUsageError) {
+    TempTree scratch;
+    scratch.MakeDir("gone");
+    const std::vector<std::string> env = {"WINDIR=" + scratch.Path("no-windir"),
+                                          "XDG_CONFIG_HOME=" + scratch.Path("no-config"),
+                                          "HOME=" + scratch.Path("no-home")};
+    const auto run = RunIsolated(
+        [&]() -> std::string {
+            if (::chdir(scratch.Path("gone").c_str()) != 0 ||
+                ::rmdir(scratch.Path("gone").c_str()) != 0) {
+                return "cannot remove the current directory";
+            }
+            return BecomeNobody();
+        },
+        [&] {
+            const auto result = RunCli({}, With([&](auto& o) { o.extraEnv = env; }));
+            const auto empty = RunCli({""}, With([&](auto& o) { o.extraEnv = env; }));
+            return std::to_string(result.exitStatus) + "\n" + result.err +
+                   std::to_string(empty.exitStatus) + "\n" + empty.err;
+        });
+    if (!run.available) {
+        GTEST_SKIP() << "no unprivileged user here (" << run.why << ")";
+    }
+    const std::string tryHelp = "Try 'pelkor-list --help' for more information.\n";
+    EXPECT_EQ(run.reply,
+              "2\npelkor-list: no install directory given, and none found in "
+              "rivazivu.ini or as the current directory\n" +
+                  tryHelp + "2\npelkor-list: the install directory given is empty\n" + tryHelp);
+}
+
+// A suite installed by another user: the list goes into the user's documents folder, stderr
+// says where, the status is the usual one, and --json names the list where it is.
+TEST(PelkorList, AnInstallDirTheUserMayNotWriteGivesAListInTheDocuments) {
+    TempTree tree;
+    tree.WriteFile("suite/bin/kplr.exe", ToolImage({"XKPL-R V2.10"}));
+    tree.MakeDir("home/Dokumente");
+    tree.WriteFile("config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+    ::chmod(tree.Root().c_str(), 0755);
+    ::chmod(tree.Path("suite").c_str(), 0555);
+    ::chmod(tree.Path("home/Dokumente").c_str(), 0777);
+    const std::vector<std::string> env = {"HOME=" + tree.Path("home"),
+                                          "XDG_CONFIG_HOME=" + tree.Path("config")};
+    const auto run = RunIsolated(BecomeNobody, [&] {
+        const auto plain = RunCli({tree.Path("suite")}, With([&](auto& o) { o.extraEnv = env; }));
+        const std::string list = StoredBytes(tree.Path("home/Dokumente/version.lis"));
+        const auto json =
+            RunCli({"--json", tree.Path("suite")}, With([&](auto& o) { o.extraEnv = env; }));
+        return std::to_string(plain.exitStatus) + "\n" + plain.err + plain.out + list + "\n" +
+               std::to_string(json.exitStatus) + "\n" + json.out;
+    });
+    ::chmod(tree.Path("suite").c_str(), 0755);
+    if (!run.available) {
+        GTEST_SKIP() << "no unprivileged user here (" << run.why << ")";
+    }
+    const std::string listPath = tree.Path("home/Dokumente/version.lis");
+    const std::string note = StderrLine("ｲﾝｽﾄｰﾙﾃﾞｨﾚｸﾄﾘに書き込めないため、ﾊﾞｰｼﾞｮﾝﾘｽﾄを " +
+                                        listPath + " に作成しました。\n");
+    const std::string prefix = "0\n" + note + SmallSuiteList() + "\n0\n";
+    ASSERT_EQ(run.reply.substr(0, prefix.size()), prefix);
+    const std::string json = run.reply.substr(prefix.size());
+    EXPECT_TRUE(IsStrictJson(json)) << json;
+    EXPECT_THAT(json, HasSubstr("\"listPath\":\"" + listPath + "\""));
+    EXPECT_FALSE(tree.Exists("suite/version.lis"));
+}
+
 // A pipe, or a link to an endless device, under the settings file's name is passed over like a
 // missing file: the run neither hangs nor runs out of memory, and takes the next place.
 TEST(PelkorList, ASettingsFileThatIsNoFileIsPassedOver) {

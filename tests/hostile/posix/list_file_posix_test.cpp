@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/files.hpp"
 #include "support/list_rules.hpp"
 #include "support/posix/isolation.hpp"
 #include "support/posix/special_entries.hpp"
@@ -290,6 +291,102 @@ TEST(ListFileReal, InstallDirWithoutWritePermissionGivesCreateError) {
     EXPECT_EQ(run.reply, std::to_string(static_cast<int>(RunOutcome::kCreateFailed)) + "\n" +
                              testing_support::ListCreateError(tree.Path("version.lis")));
     EXPECT_FALSE(tree.Exists("version.lis"));
+}
+
+// A run with the user's documents folder as the fallback, as both programs make it, told as
+// text a child process can hand back: outcome, where the list went, messages, the list.
+std::string ElsewhereRun(const std::string& installDir, const std::string& documents) {
+    versionlist::ListOptions options;
+    options.fallbackDir = documents;
+    const auto run = testing_support::RunOver(installDir, platform::SystemFileSystem(), options);
+    std::string reply = std::to_string(static_cast<int>(run.outcome)) +
+                        (run.result.listElsewhere ? " elsewhere " : " here ") +
+                        run.result.listPath + "\n";
+    for (const auto& message : run.messages) {
+        reply += message;
+    }
+    return reply + run.list;
+}
+
+std::string ListedElsewhere(const std::string& listPath) {
+    return std::to_string(static_cast<int>(RunOutcome::kFound)) + " elsewhere " + listPath + "\n" +
+           SmallSuiteList();
+}
+
+std::string CreateFailedHere(const std::string& listPath) {
+    return std::to_string(static_cast<int>(RunOutcome::kCreateFailed)) + " here " + listPath +
+           "\n" + testing_support::ListCreateError(listPath);
+}
+
+// A suite installed by another user, which this user may not write: the list goes into the
+// user's documents folder, with no create error, and the install directory is untouched.
+TEST(ListElsewhere, AnInstallDirTheUserMayNotWriteSendsTheListToTheDocuments) {
+    TempTree tree;
+    WriteSmallSuite(tree);
+    tree.MakeDir("documents");
+    ASSERT_EQ(::chmod(tree.Root().c_str(), 0555), 0);
+    ASSERT_EQ(::chmod(tree.Path("documents").c_str(), 0777), 0);
+    const auto run = testing_support::RunIsolated(testing_support::BecomeNobody, [&] {
+        return ElsewhereRun(tree.Root(), tree.Path("documents"));
+    });
+    ::chmod(tree.Root().c_str(), 0755);
+    if (!run.available) {
+        GTEST_SKIP() << "no unprivileged user here (" << run.why << ")";
+    }
+    EXPECT_EQ(run.reply, ListedElsewhere(tree.Path("documents/version.lis")));
+    EXPECT_FALSE(tree.Exists("version.lis"));
+}
+
+// A suite on a read-only file system refuses even root.
+TEST(ListElsewhere, AReadOnlyInstallDirSendsTheListToTheDocuments) {
+    TempTree tree;
+    tree.WriteFile("suite/bin/kplr.exe", testing_support::ToolImage({"X kplr 1.00"}));
+    tree.MakeDir("documents");
+    const auto run = testing_support::RunIsolated(
+        [&] {
+            std::string why = testing_support::EnterPrivateMounts();
+            return why.empty() ? testing_support::MountReadOnly(tree.Path("suite")) : why;
+        },
+        [&] { return ElsewhereRun(tree.Path("suite") + "/", tree.Path("documents") + "/"); });
+    if (!run.available) {
+        GTEST_SKIP() << "no mount namespace here (" << run.why << ")";
+    }
+    EXPECT_EQ(run.reply, ListedElsewhere(tree.Path("documents/version.lis")));
+    EXPECT_FALSE(tree.Exists("suite/version.lis"));
+}
+
+// Where the install directory does not refuse the list but is wrong (missing, no directory,
+// a directory under the list's name), the create error stands, as it always did.
+TEST(ListElsewhere, AWrongInstallDirStillGivesTheCreateError) {
+    TempTree tree;
+    tree.MakeDir("documents");
+    tree.WriteFile("a-file", "");
+    tree.MakeDir("taken/version.lis");
+    for (const char* dir : {"missing", "a-file", "taken"}) {
+        EXPECT_EQ(ElsewhereRun(tree.Path(dir), tree.Path("documents")),
+                  CreateFailedHere(tree.Path(dir) + "/version.lis"))
+            << dir;
+    }
+    EXPECT_FALSE(tree.Exists("documents/version.lis"));
+}
+
+// When the documents folder refuses the list too, the error names the install directory's
+// list, the one the user asked for.
+TEST(ListElsewhere, ADocumentsFolderThatRefusesTooGivesTheCreateError) {
+    TempTree tree;
+    WriteSmallSuite(tree);
+    tree.MakeDir("documents");
+    ASSERT_EQ(::chmod(tree.Root().c_str(), 0555), 0);
+    ASSERT_EQ(::chmod(tree.Path("documents").c_str(), 0555), 0);
+    const auto run = testing_support::RunIsolated(testing_support::BecomeNobody, [&] {
+        return ElsewhereRun(tree.Root(), tree.Path("documents"));
+    });
+    ::chmod(tree.Root().c_str(), 0755);
+    ::chmod(tree.Path("documents").c_str(), 0755);
+    if (!run.available) {
+        GTEST_SKIP() << "no unprivileged user here (" << run.why << ")";
+    }
+    EXPECT_EQ(run.reply, CreateFailedHere(tree.Path("version.lis")));
 }
 
 }  // namespace

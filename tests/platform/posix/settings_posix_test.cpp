@@ -72,6 +72,38 @@ TEST(FindSettingsFile, TakesOnlyARegularFile) {
     EXPECT_EQ(platform::ReadProfileString("rivazivu.ini", "SYSTEM", "HOME"), "/from/both");
 }
 
+// Settings files as editors save them are read as Windows reads them, not passed over for the
+// current directory: CR alone ending lines, a UTF-8 byte-order mark, UTF-16LE with its mark
+// (the value arriving in UTF-8, as every path of the program does).
+TEST(ReadProfileString, ReadsTheFormsEditorsSave) {
+    using namespace std::string_literals;
+    const struct {
+        const char* label;
+        std::string bytes;
+    } kFiles[] = {
+        {"CR only", "[OTHER]\rHOME=/x\r[SYSTEM]\rPATH=/p\rHOME=/opt/\xE3\x82\xB3\r"},
+        {"UTF-8 mark", "\xEF\xBB\xBF[SYSTEM]\r\nHOME=/opt/\xE3\x82\xB3\r\n"},
+        {"UTF-16LE mark",
+         "\xFF\xFE[\0S\0Y\0S\0T\0E\0M\0]\0\r\0\n\0H\0O\0M\0E\0=\0/\0o\0p\0t\0/\0\xB3\x30"
+         "\r\0\n\0"s},
+    };
+    TempTree tree;
+    ScopedEnv windir("WINDIR", tree.Root().c_str());
+    for (const auto& file : kFiles) {
+        tree.WriteFile("rivazivu.ini", file.bytes);
+        EXPECT_EQ(platform::ReadProfileString("rivazivu.ini", "SYSTEM", "HOME"),
+                  "/opt/\xE3\x82\xB3")
+            << file.label;
+    }
+    // Far into a UTF-16 file, past the first piece read, the limits still hold.
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : "[SYSTEM]\n;" + std::string(40000, 'c') + "\nHOME=/late\n"s) {
+        utf16 += std::string{c, '\0'};
+    }
+    tree.WriteFile("rivazivu.ini", utf16);
+    EXPECT_EQ(platform::ReadProfileString("rivazivu.ini", "SYSTEM", "HOME"), "/late");
+}
+
 // Memory stays bounded whatever the file's size: it is read line by line, a line keeps at most
 // kSettingsLineLimit bytes, and nothing after kSettingsReadLimit bytes is read.
 TEST(ReadProfileString, ReadsAHugeFileWithinItsLimits) {

@@ -42,4 +42,22 @@ TEST(PathsWin32, EntersDirectoriesGivenWithSlashesAndJapaneseNames) {
     EXPECT_EQ(cwd, tree.Path("\u30B3\u30DE/bin"));
 }
 
+// The Documents folder is there to take a list; a directory that allows new files, a missing
+// one and a file are no refusal, and the probe that tells leaves nothing behind. (Wine enforces
+// no permissions, so a refusing directory comes from the test file system elsewhere.)
+TEST(PathsWin32, DocumentsAndRefusal) {
+    const std::string documents = platform::DocumentsDirectory();
+    ASSERT_FALSE(documents.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(testing_support::FsPath(documents))) << documents;
+
+    TempTree tree;
+    tree.MakeDir("open");
+    tree.WriteFile("file", "");
+    EXPECT_FALSE(platform::RefusesNewFiles(tree.Path("open")));
+    EXPECT_FALSE(platform::RefusesNewFiles(tree.Path("open") + "\\"));
+    EXPECT_FALSE(platform::RefusesNewFiles(tree.Path("missing")));
+    EXPECT_FALSE(platform::RefusesNewFiles(tree.Path("file")));
+    EXPECT_TRUE(testing_support::DirectoryEntries(tree.Path("open")).empty());
+}
+
 }  // namespace

@@ -49,7 +49,13 @@ INSTANTIATE_TEST_SUITE_P(
         IniCase{"ValueEndsAtNul", "[SYSTEM]\r\nHOME=C:\\suite\0C:\\victim.txt\r\nPATH=C:\\p\r\n"sv},
         IniCase{"BareKeyShadowsALaterOne", "[SYSTEM]\r\nHOME\r\nHOME=C:\\b\r\n"},
         IniCase{"SectionNeedsItsBracket", "[SYSTEM\r\nHOME=C:\\x\r\n"},
-        IniCase{"NoSuchSection", "[OTHER]\r\nHOME=C:\\x\r\n"}),
+        IniCase{"NoSuchSection", "[OTHER]\r\nHOME=C:\\x\r\n"},
+        // Files as editors save them: CR alone, a UTF-8 mark, UTF-16LE with its mark.
+        IniCase{"CrOnlyLines", "[OTHER]\rHOME=C:\\x\r[SYSTEM]\rHOME=C:\\KOMA\rPATH=C:\\p\r"},
+        IniCase{"Utf8ByteOrderMark", "\xEF\xBB\xBF[SYSTEM]\r\nHOME=C:\\KOMA\r\nPATH=C:\\p\r\n"},
+        IniCase{"Utf16LeByteOrderMark",
+                "\xFF\xFE[\0S\0Y\0S\0T\0E\0M\0]\0\r\0\n\0H\0O\0M\0E\0=\0C\0:\0\\\0\xB3\x30"
+                "\r\0\n\0P\0A\0T\0H\0=\0C\0:\0\\\0p\0\r\0\n\0"sv}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The buffer grows until the value fits: no length cuts a value short.

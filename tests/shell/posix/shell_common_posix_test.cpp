@@ -1,5 +1,7 @@
 // The shared shell code where POSIX systems differ: names of any bytes, symbolic links, and a
 // backslash that is no separator.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/paths.hpp"
@@ -32,6 +34,20 @@ TEST(DirectoriesPosix, ALinkToADirectoryIsOneAndALinkToAFileIsNot) {
     tree.Symlink(tree.Path("gamma"), "link-to-gamma");
     tree.Symlink(tree.Path("aardvark.txt"), "link-to-file");
     EXPECT_EQ(shell::Subdirectories(tree.Root()), (Strings{"gamma", "link-to-gamma"}));
+}
+
+// A current directory that has been removed cannot be proposed: the field stays empty rather
+// than naming the root directory.
+TEST(ProposedInstallDirPosix, AGoneCurrentDirectoryProposesNothing) {
+    CurrentDirectoryGuard guard;
+    TempTree tree;
+    tree.MakeDir("gone");
+    testing_support::ScopedEnv windir("WINDIR", tree.Path("no-windir").c_str());
+    testing_support::ScopedEnv xdg("XDG_CONFIG_HOME", tree.Path("no-config").c_str());
+    ASSERT_TRUE(platform::SetCurrentDirectory(tree.Path("gone")));
+    ASSERT_EQ(::rmdir(tree.Path("gone").c_str()), 0);
+    EXPECT_EQ(platform::CurrentDirectory(), "");
+    EXPECT_EQ(shell::ProposedInstallDir(), "");
 }
 
 TEST(BrowseStartTextPosix, ABackslashIsNoSeparator) {

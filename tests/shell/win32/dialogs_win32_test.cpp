@@ -13,6 +13,7 @@
 #include "platform/dir_search.hpp"
 #include "platform/win32/wide.hpp"
 #include "resources/win32/resource.h"
+#include "shell/list_run.hpp"
 #include "shell/win32/dialog_script.hpp"
 #include "shell/win32/help.hpp"
 #include "shell/win32/list_viewer.hpp"
@@ -418,6 +419,39 @@ TEST_F(ViewerWin32, ShowsTheFileAsTextModeReadsIt) {
     EXPECT_EQ(viewer.DoModal(), IDCANCEL);
     EXPECT_TRUE(script.Finished());
     EXPECT_TRUE(presenter.messages.empty());
+}
+
+// A list written elsewhere than the install directory: the instruction under the list names
+// its folder; the title above stays.
+TEST_F(ViewerWin32, AnInstructionGivenReplacesTheTemplatesText) {
+    TempTree tree;
+    tree.WriteFile("version.lis", "A\r\r\n");
+    RecordingPresenter presenter;
+    shell::CListViewDlg viewer(nullptr, tree.Path("version.lis"), presenter,
+                               platform::SystemFileSystem());
+    viewer.instruction = shell::ElsewhereInstruction(tree.Path("version.lis"));
+    DialogScript script;
+    script.Then(
+        "the viewer", [] { return shell_test::DialogWithCaption("ﾊﾞｰｼﾞｮﾝ表示"); },
+        [&](HWND dialog) {
+            std::vector<std::string> statics;
+            for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr;
+                 child = ::GetWindow(child, GW_HWNDNEXT)) {
+                const int id = ::GetDlgCtrlID(child);
+                if (id != IDOK && id != IDC_LIST_TEXT) {
+                    statics.push_back(shell::WindowText(child));
+                }
+            }
+            EXPECT_EQ(statics,
+                      (std::vector<std::string>{
+                          tree.Root() + " 内に \"Version.lis\" ﾌｧｲﾙを作成しました。"
+                                        "お問い合わせに際のFAXまたはEmailに一緒に添付して下さい。",
+                          "ＫＯＭＡ－Ｒシリーズ"}));
+            EXPECT_EQ(shell_test::Text(dialog, IDC_LIST_TEXT), "A\r\n");
+            shell_test::Click(dialog, IDOK);
+        });
+    EXPECT_EQ(viewer.DoModal(), IDOK);
+    EXPECT_TRUE(script.Finished());
 }
 
 TEST_F(ViewerWin32, AListThatCannotBeReadIsReportedAndLeavesTheFieldEmpty) {
