@@ -76,7 +76,13 @@ public:
                 mayHaveHoles_ = false;  // the file system does not tell where its holes are
                 return 0;
             }
-            data = static_cast<off_t>(size_);  // no data after here: a hole to the end
+            // No data after here: a hole to the end, unless the file has been cut short
+            // since the open and here is past its end.
+            struct stat now {};
+            if (::fstat(fd_, &now) != 0 || now.st_size <= here) {
+                return 0;
+            }
+            data = static_cast<off_t>(std::min<std::int64_t>(now.st_size, size_));
         }
         const std::int64_t start = std::min<std::int64_t>(data, size_);
         const off_t hole = start < size_ ? ::lseek(fd_, data, SEEK_HOLE) : -1;

@@ -376,6 +376,20 @@ TEST(SystemFileSystem, ReadsEveryStretchOfDataAndPassesOverEveryHole) {
     EXPECT_GE(skipped, size - 8 * mib) << "the holes were read";
 }
 
+// A file cut short after its open has no hole after its new end: nothing is passed over
+// there (a zero fed for it would end a marker's text that the file never ended).
+TEST(SystemFileSystem, NoHoleIsPassedOverBeyondTheEndOfAFileCutShort) {
+    TempTree tree;
+    testing_support::MakeSparseFile(tree.Path("cut"), 1 << 20, {{0, std::string(4096, 'a')}});
+    auto file = platform::SystemFileSystem().OpenBinary(tree.Path("cut"));
+    ASSERT_NE(file, nullptr);
+    std::vector<char> buffer(4096);
+    ASSERT_EQ(file->Read(buffer.data(), buffer.size()), 4096);
+    std::filesystem::resize_file(testing_support::FsPath(tree.Path("cut")), 4096);
+    EXPECT_EQ(file->SkipHole(), 0);
+    EXPECT_EQ(file->Read(buffer.data(), buffer.size()), 0);
+}
+
 TEST(SystemFileSystemCreate, WritesANewFileWithTheModeANewFileGets) {
     TempTree tree;
     const mode_t old = ::umask(027);
