@@ -184,7 +184,9 @@ int main(int argc, char** argv) {
     StderrPresenter presenter;
     ListPlaceNote note;
     versionlist::MessageSink messages(presenter);
-    versionlist::ReportSink report;
+    // The report is written as the run goes, within bounded memory; it reaches stdout at the
+    // end, when the outcome that heads it is known.
+    cli::JsonReportWriter report;
     versionlist::SinkList sinks = json ? versionlist::SinkList{&note, &messages, &report}
                                        : versionlist::SinkList{&note, &messages};
     versionlist::ListOptions options;
@@ -205,8 +207,17 @@ int main(int argc, char** argv) {
                              result.outcome == versionlist::RunOutcome::kNothingFound;
     bool outputOk = true;
     if (json) {
-        outputOk = platform::WriteText(platform::StandardStream::kOutput,
-                                       cli::JsonReport(report.Report()));
+        // Not the whole report could be kept (no room for its scratch file): none of it is
+        // printed, rather than a part that passes for the whole.
+        outputOk = report.Finish() && report.WriteTo([](std::string_view piece) {
+            return platform::WriteText(platform::StandardStream::kOutput, piece);
+        });
+        if (report.Failed()) {
+            platform::WriteText(platform::StandardStream::kError,
+                                std::string(kProgram) + ": cannot keep the JSON report: " +
+                                    std::strerror(report.Error()) + "\n");
+            return kExitFailure;
+        }
     } else if (print && listWritten) {
         outputOk = platform::WriteText(platform::StandardStream::kOutput,
                                        ListForPrinting(result.listPath));

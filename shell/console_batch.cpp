@@ -44,7 +44,7 @@ class FieldOnly final : public ListMainView {
 public:
     std::string InstallDirText() const override { return text_; }
     void SetInstallDirText(const std::string& text) override { text_ = text; }
-    void ShowListViewer(const std::string&) override {}
+    void ShowListViewer(const std::string&, const std::string&) override {}
     std::optional<std::string> RunDirectoryPicker(const std::string&) override {
         return std::nullopt;
     }

@@ -2,7 +2,6 @@
 // directories, and read line by line within fixed limits, in the encodings Windows reads.
 #include "platform/settings.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "platform/dir_search.hpp"
+#include "platform/posix/regular_file.hpp"
 
 namespace platform {
 namespace {
@@ -20,21 +20,6 @@ namespace {
 std::string Env(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? std::string(value) : std::string();
-}
-
-// The settings file opened for reading, only when it is a regular file; -1 otherwise. The
-// type is checked before the open, so no device's driver runs, and on the descriptor again.
-int OpenRegularFile(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return -1;
-    }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
 }
 
 }  // namespace
@@ -71,7 +56,9 @@ std::string ReadProfileString(std::string_view fileName, std::string_view sectio
     if (!path) {
         return {};
     }
-    const int fd = OpenRegularFile(*path);
+    // Only a regular file is opened, however its name changes meanwhile.
+    struct stat info {};
+    const int fd = posix::OpenRegularFile(*path, info);
     if (fd < 0) {
         return {};
     }

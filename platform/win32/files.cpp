@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <utility>
 
 #include "platform/list_output.hpp"
@@ -24,23 +25,37 @@ using win32::Handle;
 // ReadFile and WriteFile take a DWORD count; larger requests are served in parts.
 constexpr std::size_t kMaxTransfer = 1u << 30;
 
+// Never reads beyond the size the file had when it was opened: a file that keeps growing is
+// read to that size and no further.
 class Win32InputFile final : public InputFile {
 public:
-    Win32InputFile(Handle file, bool sparse) : file_(std::move(file)), sparse_(sparse) {}
+    Win32InputFile(Handle file, bool sparse) : file_(std::move(file)), sparse_(sparse) {
+        LARGE_INTEGER size{};
+        size_ = ::GetFileSizeEx(file_.Get(), &size) ? size.QuadPart : INT64_MAX;
+    }
 
     long Read(char* buffer, std::size_t count) override {
+        if (position_ >= size_) {
+            return 0;
+        }
+        count = static_cast<std::size_t>(std::min<std::int64_t>(
+            static_cast<std::int64_t>(std::min(count, kMaxTransfer)), size_ - position_));
         DWORD got = 0;
-        if (!::ReadFile(file_.Get(), buffer, static_cast<DWORD>(std::min(count, kMaxTransfer)),
-                        &got, nullptr)) {
+        if (!::ReadFile(file_.Get(), buffer, static_cast<DWORD>(count), &got, nullptr)) {
             return ::GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
         }
+        position_ += got;
         return static_cast<long>(got);
     }
 
     bool Seek(std::int64_t offset) override {
         LARGE_INTEGER to;
         to.QuadPart = offset;
-        return offset >= 0 && ::SetFilePointerEx(file_.Get(), to, nullptr, FILE_BEGIN);
+        if (offset < 0 || !::SetFilePointerEx(file_.Get(), to, nullptr, FILE_BEGIN)) {
+            return false;
+        }
+        position_ = offset;
+        return true;
     }
 
     // Asked only of files marked sparse: only there can a hole stand, and only there is the
@@ -68,12 +83,15 @@ public:
             !::SetFilePointerEx(file_.Get(), data, nullptr, FILE_BEGIN)) {
             return 0;
         }
+        position_ = data.QuadPart;
         return data.QuadPart - here.QuadPart;
     }
 
 private:
     Handle file_;
     bool sparse_;
+    std::int64_t size_;  // as the file was opened
+    std::int64_t position_ = 0;
 };
 
 // Reads through the C runtime's own text mode, so every field read follows its rules.

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/utf8.hpp"
+#include "support/suite_files.hpp"
+#include "support/temp_tree.hpp"
+#include "versionlist/version_list.hpp"
 
 namespace {
 
@@ -40,6 +45,41 @@ TEST(JsonReport, EscapesControlBytesAndReplacesWhatIsNotShiftJis) {
     const std::string json = cli::JsonReport(report);
     EXPECT_NE(json.find("\"X\\u0001\\u001f\uFFFD\""), std::string::npos) << json;
     EXPECT_TRUE(platform::IsValidUtf8(json));
+}
+
+// The report written as the run goes is byte for byte the report of the collected run,
+// whether its spools keep everything in memory or move it to scratch files (limits of a few
+// bytes), over a run with every part: categories with tools and definitions, unreadable ones,
+// Shift-JIS texts, converters, failures. Every piece handed on ends in an ASCII byte, so a
+// console that converts each piece never sees half a character.
+TEST(JsonReportWriter, WritesAsTheRunGoesWhatTheCollectedRunGives) {
+    testing_support::TempTree tree;
+    tree.WriteFile("bin/kplr.exe",
+                   testing_support::ToolImage({"XKPL-R \xBA\xDD V2.10", "X \x93\xFA\x96\x7B"}));
+    tree.MakeDir("bin/kplmek.exe");
+    tree.WriteFile("gen/lkd1.kpd", testing_support::OtherDefinition("V1.00", "SH7000"));
+    tree.MakeDir("gen/lkd2.kpd");
+    tree.WriteFile("bin/ktunr.exe", testing_support::ToolImage({"XKTUN"}));
+    tree.WriteFile("bin/komf1.exe", testing_support::ToolImage({"X komf1", "X \x83\x41"}));
+    tree.MakeDir("bin/komf2.exe");
+    for (std::size_t limit : {std::size_t{1} << 20, std::size_t{1}, std::size_t{7}}) {
+        versionlist::ReportSink collected;
+        cli::JsonReportWriter streamed(limit);
+        versionlist::SinkList sinks{&collected, &streamed};
+        versionlist::WriteVersionList(tree.Root(), sinks);
+        std::string json;
+        bool piecesEndInAscii = true;
+        ASSERT_TRUE(streamed.WriteTo([&](std::string_view piece) {
+            piecesEndInAscii = piecesEndInAscii && !piece.empty() &&
+                               static_cast<unsigned char>(piece.back()) < 0x80;
+            json.append(piece);
+            return true;
+        }));
+        EXPECT_EQ(json, cli::JsonReport(collected.Report())) << "memory limit " << limit;
+        EXPECT_EQ(streamed.UsedScratchFiles(), limit < 100) << "memory limit " << limit;
+        EXPECT_TRUE(piecesEndInAscii) << "memory limit " << limit;
+        EXPECT_EQ(collected.Report().failures.size(), 3u);
+    }
 }
 
 }  // namespace

@@ -44,6 +44,9 @@ const StatusCase kStatusCases[] = {
 TEST_P(ExitStatusTest, FinishesWithItsStatusAndOneStderrLinePerMessage) {
     TempTree tree;
     GetParam().make(tree);
+    if (IsSkipped()) {
+        return;  // this system cannot make the case's tree
+    }
     const auto result = RunCli({tree.Root()});
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitStatus, GetParam().exitStatus);

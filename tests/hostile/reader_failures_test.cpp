@@ -119,12 +119,16 @@ TEST(ChangingFiles, ToolShrinkingDuringTheScanKeepsWhatWasRead) {
     EXPECT_EQ(files.readLogs[path].delivered, firstRead + 10);
 }
 
-TEST(ChangingFiles, ToolGrowingDuringTheScanIsReadToItsNewEnd) {
+// A file that grows while it is read is read to the size it had when it was opened, so that
+// one that grows without end cannot keep the run going: what was added is for the next run.
+TEST(ChangingFiles, ToolGrowingDuringTheScanIsReadToItsSizeAtTheOpen) {
     TempTree tree;
     tree.WriteFile("bin/kplr.exe", TwoEndedImage(8 << 20));
     testing_support::TestFileSystem files;
     const std::string path = tree.Path("bin/kplr.exe");
-    files.hooks[path].afterRead = [&](int number, long) {
+    long bytes = 0;
+    files.hooks[path].afterRead = [&](int number, long delivered) {
+        bytes += delivered > 0 ? delivered : 0;
         if (number == 1) {
             std::ofstream(testing_support::FsPath(path), std::ios::binary | std::ios::app)
                 << std::string("@(#) Xgrown\0", 12);
@@ -135,8 +139,8 @@ TEST(ChangingFiles, ToolGrowingDuringTheScanIsReadToItsNewEnd) {
 
     EXPECT_TRUE(result.messages.empty());
     EXPECT_EQ(result.list, ExpectedBanner() + ExpectedProductHeading(0) +
-                               ExpectedMarkerLine("X first") + ExpectedMarkerLine("X last") +
-                               ExpectedMarkerLine("Xgrown"));
+                               ExpectedMarkerLine("X first") + ExpectedMarkerLine("X last"));
+    EXPECT_EQ(bytes, 8 << 20);
 }
 
 TEST(ChangingFiles, DefinitionShrunkBeforeTheReadGivesFieldsFromTheBytesLeft) {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -57,8 +58,19 @@ const StatusCase kPosixStatusCases[] = {
          return std::vector{ScanOpenError(t.Path("bin/kplr.exe")),
                             DefinitionOpenError(t.Path("gen/lkd1.kpd"))};
      }},
-    {"ToolReadFails", [](const TempTree& t) { t.Symlink("/proc/self/mem", "bin/kplr.exe"); }, 3,
-     [](const TempTree& t) { return std::vector{ScanReadError(t.Path("bin/kplr.exe"))}; }},
+    {"ToolReadFails",
+     [](const TempTree& t) {
+         const std::string failing = FileWhoseReadsFail();
+         if (failing.empty()) {
+             GTEST_SKIP() << "no file of the kernel's own fails its reads here";
+         }
+         t.Symlink(failing, "bin/kplr.exe");
+     },
+     3, [](const TempTree& t) { return std::vector{ScanReadError(t.Path("bin/kplr.exe"))}; }},
+    // Says it is empty, and would deliver 256 GiB if read on: read to its size, nothing.
+    {"ToolThatSaysItIsEmptyButNeverEnds",
+     [](const TempTree& t) { t.Symlink("/proc/self/pagemap", "bin/kplr.exe"); }, 0,
+     [](const TempTree&) { return std::vector<std::string>{}; }},
     {"OnlyAConverterNamedWithLineFeed",
      [](const TempTree& t) {
          t.MakeDir("bin");
@@ -349,8 +361,15 @@ TEST(PelkorList, AnUnreadableBinIsThreeNotNothingFound) {
     suite.WriteFile("bin/kplr.exe", ToolImage({"XKPL-R V2.10"}));
     ::chmod(suite.Root().c_str(), 0777);
     ::chmod(suite.Path("bin").c_str(), 0311);
+    // The build tree may lie where only its owner may enter (a clone in /root, or in a
+    // mktemp -d folder), so user nobody runs a copy of the program in a place open to all.
+    TempTree place;
+    const std::string program = place.Path("pelkor-list");
+    std::filesystem::copy_file(PELKOR_LIST_EXE, program);
+    ::chmod(place.Root().c_str(), 0755);
+    ::chmod(program.c_str(), 0755);
     const auto run = RunIsolated(BecomeNobody, [&] {
-        const auto result = RunCli({suite.Root()});
+        const auto result = RunProcess({program, suite.Root()});
         return std::to_string(result.exitStatus) + "\n" + result.err;
     });
     if (!run.available) {
@@ -611,5 +630,90 @@ TEST_P(ConcurrentRunsTest, LeaveTheWholeListOfOneRun) {
 INSTANTIATE_TEST_SUITE_P(ListPaths, ConcurrentRunsTest, ::testing::Bool(), [](const auto& info) {
     return std::string(info.param ? "InPlace" : "Replaced");
 });
+
+// The names in a directory, sorted.
+std::vector<std::string> SortedEntries(const std::string& path) {
+    auto names = DirectoryEntries(path);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A tool of nothing but short markers: count markers "@(#) X", each ended by its NUL.
+std::string ShortMarkers(std::size_t count) {
+    std::string image;
+    image.reserve(count * 7);
+    for (std::size_t i = 0; i < count; ++i) {
+        image.append("@(#) X", 7);  // with its NUL
+    }
+    return image;
+}
+
+// The report of a suite whose one tool, kplr.exe, holds count markers "X".
+std::string ShortMarkersReport(const std::string& root, std::size_t count) {
+    std::string markers;
+    markers.reserve(count * 4);
+    for (std::size_t i = 0; i < count; ++i) {
+        markers += i == 0 ? "\"X\"" : ",\"X\"";
+    }
+    return "{\"installDir\":\"" + root + "\",\"listPath\":\"" + root +
+           "/version.lis\",\"outcome\":\"found\",\"found\":true,\"categories\":[{\"index\":0,"
+           "\"name\":\"ＫＰＬ－Ｒ\",\"tools\":[{\"file\":\"kplr.exe\",\"readable\":true,"
+           "\"markers\":[" +
+           markers + "]}],\"definitions\":[]}],\"converters\":[],\"failures\":[]}\n";
+}
+
+// --json keeps memory bounded whatever a tool holds: the report is written to scratch files
+// as the run goes. Under an address-space limit of 96 MiB, a tool of 3.5 million markers
+// (24 MiB) is reported whole; it took some 180 MiB and ended in bad_alloc, leaving the new
+// list's temporary file behind.
+TEST(PelkorList, JsonOfMillionsOfMarkersStaysWithinBoundedMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves far more address space than any limit here";
+#else
+    TempTree suite;
+    const std::size_t count = 3'500'000;
+    suite.WriteFile("bin/kplr.exe", ShortMarkers(count));
+    const auto run = RunIsolated(
+        [] {
+            const rlimit limit{96 << 20, 96 << 20};
+            return ::setrlimit(RLIMIT_AS, &limit) == 0 ? std::string()
+                                                       : std::string("setrlimit failed");
+        },
+        [&] {
+            const auto result =
+                RunCli({"--json", suite.Root()}, With([](auto& o) { o.timeoutSeconds = 120; }));
+            return std::to_string(result.exitStatus) + "\n" + result.err +
+                   (result.out == ShortMarkersReport(suite.Root(), count)
+                        ? std::string("the whole report")
+                        : "a report of " + std::to_string(result.out.size()) + " bytes");
+        });
+    if (!run.available) {
+        GTEST_SKIP() << "no address-space limit here (" << run.why << ")";
+    }
+    EXPECT_EQ(run.reply, "0\nthe whole report");
+    EXPECT_EQ(SortedEntries(suite.Root()), (std::vector<std::string>{"bin", "version.lis"}))
+        << "no temporary file left";
+#endif
+}
+
+// Where no scratch file can be made, a large report cannot be kept: pelkor-list says so and
+// ends with 2, printing none of it rather than a part that passes for the whole; the list
+// itself is written, and nothing is left beside it.
+TEST(PelkorList, JsonWithoutRoomForItsScratchFilesIsTwo) {
+    TempTree suite;
+    suite.WriteFile("bin/kplr.exe", ShortMarkers(400'000));
+    const auto result =
+        RunCli({"--json", suite.Root()},
+               With([&](auto& o) { o.extraEnv = {"TMPDIR=" + suite.Path("missing")}; }));
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "pelkor-list: cannot keep the JSON report: " +
+                              std::string(std::strerror(ENOENT)) + "\n");
+    EXPECT_EQ(SortedEntries(suite.Root()), (std::vector<std::string>{"bin", "version.lis"}));
+    // With room, the same report is printed whole.
+    const auto printed = RunCli({"--json", suite.Root()});
+    EXPECT_EQ(printed.exitStatus, 0);
+    EXPECT_TRUE(printed.out == ShortMarkersReport(suite.Root(), 400'000));
+}
 
 }  // namespace

@@ -1,6 +1,6 @@
-// Reader failures only POSIX shows: the kernel's own read error (/proc/self/mem, a regular
-// file whose read at offset 0 fails with EIO), and a pipe put in a definition file's place
-// before its open.
+// Reader failures only POSIX shows: the kernel's own read error (a sysfs file that says it
+// holds 4096 bytes and fails every read with EINVAL), and a pipe put in a definition file's
+// place before its open; files of the kernel's own that say they are empty and never end.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -19,15 +19,15 @@ using testing_support::TempTree;
 const std::string kDefinition = testing_support::OtherDefinition("1.00", "NAME");
 
 const FailureCase kFailures[] = {
-    {"ScannerReadFailsOnUnmappedMemory",
+    {"ScannerReadFailsInTheKernel",
      [](const TempTree& t, testing_support::TestFileSystem&) {
-         t.Symlink("/proc/self/mem", "bin/kplr.exe");
+         t.Symlink(testing_support::FileWhoseReadsFail(), "bin/kplr.exe");
      },
      [](const TempTree&) { return ExpectedProductHeading(0); },
      [](const TempTree& t) { return testing_support::ScanReadError(t.Path("bin/kplr.exe")); }},
-    {"DefinitionReadFailsOnUnmappedMemory",
+    {"DefinitionReadFailsInTheKernel",
      [](const TempTree& t, testing_support::TestFileSystem&) {
-         t.Symlink("/proc/self/mem", "gen/lkd1.kpd");
+         t.Symlink(testing_support::FileWhoseReadsFail(), "gen/lkd1.kpd");
      },
      [](const TempTree&) { return ExpectedProductHeading(0); },
      [](const TempTree& t) {
@@ -38,7 +38,34 @@ const FailureCase kFailures[] = {
 class KernelReadFailureTest : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(KernelReadFailureTest, ShowsTheMessageWritesNoLineAndTheRunGoesOn) {
+    if (testing_support::FileWhoseReadsFail().empty()) {
+        GTEST_SKIP() << "no file of the kernel's own fails its reads here (no sysfs, or no "
+                        "loopback interface)";
+    }
     CheckReaderFailure(GetParam());
+}
+
+// /proc/self/pagemap and /proc/self/mem are regular files that say they hold nothing; read on,
+// pagemap delivers 8 bytes for every page of the address space, 256 GiB. The scan reads no
+// more than the size a file had when it was opened: nothing, so the tool is listed without
+// markers at once. (A whole pass over pagemap took 105 s of CPU.)
+TEST(KernelFiles, AToolThatSaysItIsEmptyIsReadNoFurther) {
+    TempTree tree;
+    tree.Symlink("/proc/self/pagemap", "bin/kplr.exe");
+    tree.Symlink("/proc/self/mem", "bin/komf1.exe");
+    tree.Symlink("/proc/self/pagemap", "gen/lkd1.kpd");
+    testing_support::TestFileSystem files;
+    long bytes = 0;
+    files.hooksForAll = testing_support::FileHooks{};
+    files.hooksForAll->afterRead = [&](int, long count) { bytes += count > 0 ? count : 0; };
+
+    auto result = testing_support::RunOver(tree.Root(), files);
+
+    EXPECT_TRUE(result.messages.empty());
+    EXPECT_EQ(bytes, 0);
+    EXPECT_EQ(result.list, ExpectedBanner() + ExpectedProductHeading(0) +
+                               testing_support::ExpectedDefinitionLine("lkd1.kpd", "", "") +
+                               testing_support::ExpectedConverterHeading());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryReaderMessage, KernelReadFailureTest, testing::ValuesIn(kFailures),

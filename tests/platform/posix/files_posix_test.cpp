@@ -5,13 +5,24 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/file.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstddef>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <set>
@@ -151,6 +162,236 @@ TEST(SystemFileSystem, PassesOverTheHolesOfASparseFile) {
     ASSERT_EQ(tail->Read(buffer.data(), buffer.size()), 4096);
     EXPECT_EQ(tail->SkipHole(), size - 4096);
     EXPECT_EQ(tail->Read(buffer.data(), buffer.size()), 0);
+}
+
+// Reads everything a file opened for reading delivers, passing over holes as the scanner does.
+std::string ReadWhole(platform::InputFile& file, std::int64_t* skipped = nullptr) {
+    std::string bytes;
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        const std::int64_t hole = file.SkipHole();
+        if (skipped != nullptr) {
+            *skipped += hole;
+        }
+        bytes.append(static_cast<std::size_t>(hole), '\0');
+        const long n = file.Read(buffer.data(), buffer.size());
+        if (n <= 0) {
+            return bytes;
+        }
+        bytes.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+}
+
+// A file is read to the size it had when it was opened: /proc/self/pagemap says it holds
+// nothing and would deliver 256 GiB; a file that grows meanwhile keeps its first size.
+TEST(SystemFileSystem, ReadsNoFurtherThanTheSizeAtTheOpen) {
+    TempTree tree;
+    tree.Symlink("/proc/self/pagemap", "pagemap");
+    auto pagemap = platform::SystemFileSystem().OpenBinary(tree.Path("pagemap"));
+    ASSERT_NE(pagemap, nullptr) << "a regular file of the kernel's own";
+    char buffer[4096];
+    EXPECT_EQ(pagemap->Read(buffer, sizeof buffer), 0);
+
+    tree.WriteFile("growing", "0123456789");
+    auto growing = platform::SystemFileSystem().OpenBinary(tree.Path("growing"));
+    ASSERT_NE(growing, nullptr);
+    EXPECT_EQ(growing->Read(buffer, 4), 4);
+    std::ofstream(testing_support::FsPath(tree.Path("growing")), std::ios::app) << "grown";
+    EXPECT_EQ(ReadWhole(*growing), "456789");
+    ASSERT_TRUE(growing->Seek(8));
+    EXPECT_EQ(growing->Read(buffer, sizeof buffer), 2) << "a position inside the first size";
+    ASSERT_TRUE(growing->Seek(12));
+    EXPECT_EQ(growing->Read(buffer, sizeof buffer), 0) << "a position beyond it";
+}
+
+// Another process switches name between a regular file and a link to a device as fast as it
+// can while it is opened opens times: "" when the device was never opened and every open
+// delivered the file's bytes, else what went wrong.
+std::string OpenWhileTheNameIsSwitched(const TempTree& tree, int opens) {
+    const std::string device = tree.Path("device");
+    const std::string regular = tree.Path("regular");
+    const std::string name = tree.Path("kplr.exe");
+    const std::string content = "@(#) XREGULAR";
+    tree.WriteFile("regular", content);
+    if (::link(regular.c_str(), name.c_str()) != 0) {
+        return "cannot link the file";
+    }
+    OpenWatch watch(device);
+    // The switcher only makes system calls: a child forked from threads must not allocate.
+    const std::string toDevice = name + ".d";
+    const std::string toFile = name + ".f";
+    const pid_t switcher = ::fork();
+    if (switcher == 0) {
+        for (;;) {
+            (void)!::symlink(device.c_str(), toDevice.c_str());
+            ::rename(toDevice.c_str(), name.c_str());
+            (void)!::link(regular.c_str(), toFile.c_str());
+            ::rename(toFile.c_str(), name.c_str());
+        }
+    }
+    int opened = 0;
+    int refused = 0;
+    std::string fault;
+    for (int i = 0; i < opens && fault.empty(); ++i) {
+        auto file = platform::SystemFileSystem().OpenBinary(name);
+        if (file == nullptr) {
+            ++refused;
+        } else if (++opened, ReadWhole(*file) != content) {
+            fault = "an open delivered other bytes than the file's";
+        }
+    }
+    ::kill(switcher, SIGKILL);
+    ::waitpid(switcher, nullptr, 0);
+    if (watch.Opened()) {
+        return "the device was opened";
+    }
+    if (fault.empty() && (opened == 0 || refused == 0)) {
+        fault = "the switches were never met (" + std::to_string(opened) + " opened, " +
+                std::to_string(refused) + " refused)";
+    }
+    return fault;
+}
+
+// The name is looked up once and the inode checked is the inode opened: a name switched
+// between a regular file and a link to a device never gets the device opened (it was, in
+// about one open of a hundred, between the type check and the open).
+TEST(SystemFileSystem, NeverOpensADeviceTheNameIsSwitchedTo) {
+    TempTree tree;
+    if (!testing_support::MakeNullDevice(tree.Path("device"))) {
+        GTEST_SKIP() << "cannot make a device node here";
+    }
+    EXPECT_EQ(OpenWhileTheNameIsSwitched(tree, 20000), "");
+}
+
+// Without /proc (a chroot, an early boot, a container without it), links are followed one at
+// a time by the program, each open refusing to follow one itself: files behind links are read
+// as before, and nothing else is opened, however the name is switched.
+TEST(SystemFileSystem, WithoutProcLinksAreFollowedAndNothingElseIsOpened) {
+    TempTree tree;
+    if (!testing_support::MakeNullDevice(tree.Path("device"))) {
+        GTEST_SKIP() << "cannot make a device node here";
+    }
+    tree.WriteFile("dir/file", "behind links");
+    tree.Symlink(tree.Path("dir/file"), "dir/absolute");
+    tree.Symlink("dir/absolute", "relative");
+    tree.Symlink(tree.Path("device"), "to-device");
+    tree.Symlink("nowhere", "dangling");
+    tree.Symlink("loop", "loop");
+    const auto run = testing_support::RunIsolated(
+        [] {
+            std::string why = testing_support::EnterPrivateMounts();
+            return why.empty() ? testing_support::MountSmallTmpfs("/proc", 4096) : why;
+        },
+        [&] {
+            if (::access("/proc/self/fd", F_OK) == 0) {
+                return std::string("/proc is still there");
+            }
+            auto& files = platform::SystemFileSystem();
+            std::string reply;
+            auto file = files.OpenBinary(tree.Path("relative"));
+            reply += file != nullptr ? ReadWhole(*file) : "not opened";
+            OpenWatch watch(tree.Path("device"));
+            for (const char* name : {"to-device", "device", "dangling", "loop", "dir"}) {
+                if (files.OpenBinary(tree.Path(name)) != nullptr) {
+                    reply += std::string("; opened ") + name;
+                }
+                if (watch.Opened()) {
+                    reply += std::string("; the device was opened through ") + name;
+                }
+            }
+            return reply + ";" + OpenWhileTheNameIsSwitched(tree, 5000);
+        });
+    if (!run.available) {
+        GTEST_SKIP() << "cannot hide /proc here (" << run.why << ")";
+    }
+    EXPECT_EQ(run.reply, "behind links;");
+}
+
+// Questions where a file's holes are cost two system calls each. A file that stores all its
+// blocks holds none, so it is never asked about them: in a child whose every such question
+// traps, a dense file of 1 MiB is read whole without one. (Each read asked twice before.)
+TEST(SystemFileSystem, ADenseFileIsReadWithoutAskingWhereItsHolesAre) {
+    TempTree tree;
+    std::string dense(1 << 20, 'd');
+    dense.replace(700000, 13, "@(#) XINSIDE");
+    tree.WriteFile("dense", dense);
+    static volatile std::sig_atomic_t questions = 0;
+    const auto run = testing_support::RunIsolated(
+        [] {
+            struct sigaction action {};
+            action.sa_handler = [](int) { questions = questions + 1; };
+            ::sigaction(SIGSYS, &action, nullptr);
+            // lseek(fd, offset, SEEK_DATA or SEEK_HOLE) traps; its answer is then ENOSYS.
+            sock_filter filter[] = {
+                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_lseek, 0, 4),
+                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SEEK_DATA, 1, 0),
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SEEK_HOLE, 0, 1),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRAP),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            };
+            sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+            if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+                ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
+                return std::string("no seccomp filter: ") + std::strerror(errno);
+            }
+            // The filter works: a question asked here traps.
+            const int fd = ::open("/", O_RDONLY | O_CLOEXEC);
+            ::lseek(fd, 0, SEEK_DATA);
+            ::close(fd);
+            return questions == 1 ? std::string() : std::string("the filter does not trap");
+        },
+        [&] {
+            questions = 0;
+            auto file = platform::SystemFileSystem().OpenBinary(tree.Path("dense"));
+            const std::string bytes = file != nullptr ? ReadWhole(*file) : "";
+            return std::string(bytes == dense ? "read whole" : "read short") + ", " +
+                   std::to_string(questions) + " questions";
+        });
+    if (!run.available) {
+        GTEST_SKIP() << run.why;
+    }
+    EXPECT_EQ(run.reply, "read whole, 0 questions");
+}
+
+// The file system is asked about a stretch of data once, and the reads within it take all
+// of it: stretches longer than a read, holes between them and at the end, every byte of the
+// data delivered, every hole passed over.
+TEST(SystemFileSystem, ReadsEveryStretchOfDataAndPassesOverEveryHole) {
+    TempTree tree;
+    const std::int64_t mib = 1 << 20;
+    const std::int64_t size = 64 * mib;
+    std::vector<std::pair<std::int64_t, std::string>> stretches;
+    std::string expected(static_cast<std::size_t>(size), '\0');
+    for (std::int64_t at : {std::int64_t{0}, 8 * mib, 8 * mib + 512 * 1024, 40 * mib}) {
+        std::string data(300 * 1024 + 17, static_cast<char>('a' + stretches.size()));
+        expected.replace(static_cast<std::size_t>(at), data.size(), data);
+        stretches.emplace_back(at, std::move(data));
+    }
+    testing_support::MakeSparseFile(tree.Path("sparse"), size, stretches);
+    auto file = platform::SystemFileSystem().OpenBinary(tree.Path("sparse"));
+    ASSERT_NE(file, nullptr);
+    std::int64_t skipped = 0;
+    EXPECT_TRUE(ReadWhole(*file, &skipped) == expected) << "the bytes differ from the file's";
+    if (skipped == 0) {
+        GTEST_SKIP() << "this file system does not report holes";
+    }
+    EXPECT_GE(skipped, size - 8 * mib) << "the holes were read";
+}
+
+// A file cut short after its open has no hole after its new end: nothing is passed over
+// there (a zero fed for it would end a marker's text that the file never ended).
+TEST(SystemFileSystem, NoHoleIsPassedOverBeyondTheEndOfAFileCutShort) {
+    TempTree tree;
+    testing_support::MakeSparseFile(tree.Path("cut"), 1 << 20, {{0, std::string(4096, 'a')}});
+    auto file = platform::SystemFileSystem().OpenBinary(tree.Path("cut"));
+    ASSERT_NE(file, nullptr);
+    std::vector<char> buffer(4096);
+    ASSERT_EQ(file->Read(buffer.data(), buffer.size()), 4096);
+    std::filesystem::resize_file(testing_support::FsPath(tree.Path("cut")), 4096);
+    EXPECT_EQ(file->SkipHole(), 0);
+    EXPECT_EQ(file->Read(buffer.data(), buffer.size()), 0);
 }
 
 TEST(SystemFileSystemCreate, WritesANewFileWithTheModeANewFileGets) {

@@ -74,6 +74,26 @@ bool MakeNullDevice(const std::string& path) {
     return ::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
 }
 
+std::string FileWhoseReadsFail() {
+    for (const char* candidate : {"/sys/class/net/lo/speed", "/sys/class/net/lo/duplex"}) {
+        struct stat info {};
+        if (::stat(candidate, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
+            continue;
+        }
+        const int fd = ::open(candidate, O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        char byte;
+        const bool fails = ::read(fd, &byte, 1) < 0 && ::pread(fd, &byte, 1, 64) < 0;
+        ::close(fd);
+        if (fails) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
 void MakeSocket(const std::string& path) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;

@@ -19,6 +19,10 @@ void MakeFifo(const std::string& path);
 // A character device node with the numbers of /dev/null, private to the test; false where
 // the process may not make device nodes.
 bool MakeNullDevice(const std::string& path);
+// A regular file of the kernel's own that says it holds bytes but whose every read fails
+// (sysfs' link speed of the loopback interface: 4096 bytes, EINVAL); empty where this system
+// has none.
+std::string FileWhoseReadsFail();
 // A Unix-domain socket bound to path; the listening descriptor is closed again, the entry stays.
 void MakeSocket(const std::string& path);
 

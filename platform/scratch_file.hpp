@@ -1,0 +1,14 @@
+// A temporary file for data too large to keep in memory, gone as soon as it is closed.
+#pragma once
+
+#include <cstdio>
+
+namespace platform {
+
+// A new empty file for reading and writing in binary mode, in the system's directory for
+// temporary files. It has no name another program could find, or loses it when the process
+// ends however it ends, so nothing is ever left behind. Null when none can be made; errno
+// says why.
+std::FILE* OpenScratchFile();
+
+}  // namespace platform
