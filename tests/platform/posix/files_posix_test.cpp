@@ -4,9 +4,9 @@
 // Pipes, sockets, devices, modes, locks, mount namespaces and other users are POSIX's own.
 #include <fcntl.h>
 #include <limits.h>
-#include <sys/file.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
