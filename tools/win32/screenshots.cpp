@@ -184,7 +184,7 @@ private:
             std::fprintf(stderr, "pelkor-screenshots: a dialog did not come; giving up\n");
             ::EnumThreadWindows(
                 ::GetCurrentThreadId(),
-                [](HWND window, LPARAM) -> BOOL {
+                [](HWND window, LPARAM) CALLBACK -> BOOL {
                     ::EndDialog(window, IDCANCEL);
                     return TRUE;
                 },
