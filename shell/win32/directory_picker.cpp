@@ -124,6 +124,27 @@ LRESULT CALLBACK CSpecFileDialog::LabelProc(HWND label, UINT message, WPARAM wPa
 }
 
 BOOL CSpecFileDialog::OnInitDialog() {
+    // The rows of the directory and drive lists at least as tall as a line of the dialog's
+    // font: the system's dialog makes them as tall as its folder pictures, which at 150 % cuts
+    // the names in half.
+    TEXTMETRICW metrics{};
+    if (const HDC dc = ::GetDC(window_)) {
+        const HGDIOBJ previous =
+            ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(window_, WM_GETFONT, 0, 0)));
+        ::GetTextMetricsW(dc, &metrics);
+        ::SelectObject(dc, previous);
+        ::ReleaseDC(window_, dc);
+    }
+    const HWND directories = ::GetDlgItem(window_, lst2);
+    const HWND drives = ::GetDlgItem(window_, cmb2);
+    if (metrics.tmHeight > ::SendMessageW(directories, LB_GETITEMHEIGHT, 0, 0)) {
+        ::SendMessageW(directories, LB_SETITEMHEIGHT, 0, metrics.tmHeight);
+    }
+    for (const WPARAM part : {static_cast<WPARAM>(-1), WPARAM{0}}) {
+        if (metrics.tmHeight > ::SendMessageW(drives, CB_GETITEMHEIGHT, part, 0)) {
+            ::SendMessageW(drives, CB_SETITEMHEIGHT, part, metrics.tmHeight);
+        }
+    }
     ::SetWindowSubclass(::GetDlgItem(window_, stc1), LabelProc, 1, 0);
     ::SetDlgItemTextW(window_, stc1, WideText(labelText_).c_str());
     // The place-holders stand where the system's dialog keeps its file list, file-type list
