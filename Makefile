@@ -126,7 +126,7 @@ windows-screenshots: windows
 	    scripts/wine-session.sh dpi $(WINDOWS_DIR) 96'
 
 # pelkor-list.exe over many definition files under Wine against a bare loop of the system calls
-# each file needs (bench/win32/open_loop.cpp): the ratio docs/performance.md reports.
+# each file needs (bench/win32/open_bench.cpp): the ratio docs/performance.md reports.
 windows-bench: windows
 	@scripts/wine-session.sh run $(WINDOWS_DIR) bench/win32/open_ratio.sh $(WINDOWS_DIR)
 
