@@ -2,7 +2,8 @@
 # pelkor-screenshots.exe under Wine, in Japanese, on the session's display: it captures the four
 # dialogs, each picture as large as its dialog with the window manager's frame and caption; at
 # 96 DPI (100 %) and again at 144 DPI (150 %), where every dialog lays out from its template's
-# dialog units at the larger base units (11 by 20 pixels instead of 7 by 13).
+# dialog units at the larger base units (11 by 20 pixels instead of 7 by 13). The tool itself
+# fails when the picker's directory list has rows lower than a line of its font.
 #   screenshots_test.sh EMULATOR_SCRIPT WINE_BUILD_DIR SCREENSHOTS_EXE SUITE_DIR SCRATCH
 set -euo pipefail
 [ $# -eq 5 ] || { echo "usage: $0 EMULATOR WINE_BUILD_DIR EXE SUITE SCRATCH" >&2; exit 2; }
