@@ -63,40 +63,73 @@ screenshots: build
 # step has its own Wine session, ended even when the step fails. The Linux pelkor-list and demo
 # generator are built first: a Windows test compares the lists the two programs write; so is the
 # icon renderer, which draws pelkor.exe's icon from the same SVG as the Linux program's.
+# windows32 and windows32-test: the same for 32-bit Windows, in build-windows32, under Wine's
+# 32-bit side.
 WINDOWS_DIR := build-windows
+WINDOWS32_DIR := build-windows32
+HOST_TOOLS = -DPELKOR_HOST_LIST=$(CURDIR)/build/bin/pelkor-list \
+    -DPELKOR_HOST_DEMO_GENERATOR=$(CURDIR)/build/demo/make_demo_suite \
+    -DPELKOR_HOST_ICON_RENDER=$(CURDIR)/build/tools/pelkor_icon_render
 
-.PHONY: windows windows-test windows-package windows-screenshots
-windows:
+.PHONY: windows windows-test windows32 windows32-test windows-package windows-screenshots \
+    windows-bench windows-host-tools
+windows-host-tools:
 	$(DEPS) --windows
 	@cmake --preset default >/dev/null
 	@cmake --build --preset default --target pelkor-list make_demo_suite pelkor_icon_render
+
+windows: windows-host-tools
 	@scripts/windows-gtest.sh $(WINDOWS_DIR)
-	@cmake --preset windows -DPELKOR_HOST_LIST=$(CURDIR)/build/bin/pelkor-list \
-	    -DPELKOR_HOST_DEMO_GENERATOR=$(CURDIR)/build/demo/make_demo_suite \
-	    -DPELKOR_HOST_ICON_RENDER=$(CURDIR)/build/tools/pelkor_icon_render >/dev/null
+	@cmake --preset windows $(HOST_TOOLS) >/dev/null
 	@scripts/wine-session.sh run $(WINDOWS_DIR) cmake --build --preset windows
+
+windows32: windows-host-tools
+	@scripts/windows-gtest.sh $(WINDOWS32_DIR) cmake/mingw-w64-i686-posix.cmake
+	@cmake --preset windows32 $(HOST_TOOLS) >/dev/null
+	@scripts/wine-session.sh run $(WINDOWS32_DIR) cmake --build --preset windows32
 
 # The desktop program's tests open windows: the session has a virtual display of its own (Xvfb
 # with openbox, started and stopped with it).
 windows-test: windows
 	@PELKOR_WINE_DISPLAY=virtual scripts/wine-session.sh run $(WINDOWS_DIR) ctest --preset windows
 
-# What a Windows user downloads, built on Linux by CPack: the installer (NSIS) and the zip, in
-# build-windows/ (pelkor-<version>-win64.exe and .zip).
-windows-package: windows
+windows32-test: windows32
+	@PELKOR_WINE_DISPLAY=virtual scripts/wine-session.sh run $(WINDOWS32_DIR) \
+	    ctest --preset windows32
+
+# What a Windows user downloads, built on Linux by CPack: for each of 64-bit and 32-bit Windows
+# the installer (NSIS) and the zip, in build-windows/ (pelkor-<version>-win64.exe and .zip) and
+# build-windows32/ (pelkor-<version>-win32.exe and .zip). Given a code-signing certificate and
+# its key (PEM files) in PELKOR_SIGN_CERT and PELKOR_SIGN_KEY, both programs, the uninstaller
+# and the installer are signed (osslsigncode); without them all is built unsigned.
+windows-package: windows windows32
 	@cd $(WINDOWS_DIR) && cpack --config CPackConfig.cmake
+	@cd $(WINDOWS32_DIR) && cpack --config CPackConfig.cmake
 
 # The four dialogs as Windows draws them, captured under Wine on a virtual display in Japanese,
-# on the demo suite installed as C:\KOMA-R in the prefix; shown in the README.
+# on the demo suite installed as C:\KOMA-R in the prefix, at 96 DPI (100 %) and at 144 DPI
+# (150 %, docs/images/windows/144dpi); shown in the README.
 windows-screenshots: windows
 	@PELKOR_WINE_DISPLAY=virtual scripts/wine-session.sh run $(WINDOWS_DIR) bash -c '\
 	    set -e; \
 	    scripts/wine-session.sh japanese $(WINDOWS_DIR); \
 	    scripts/wine-session.sh exec $(WINDOWS_DIR) $(WINDOWS_DIR)/demo/make_demo_suite.exe \
 	        "C:\KOMA-R" "C:\KOMA-R-windir" </dev/null; \
-	    PELKOR_WINE_JAPANESE=1 scripts/wine-session.sh exec $(WINDOWS_DIR) \
-	        $(WINDOWS_DIR)/bin/pelkor-screenshots.exe docs/images/windows "C:\KOMA-R" </dev/null'
+	    for dpi in 96 144; do \
+	        scripts/wine-session.sh dpi $(WINDOWS_DIR) $$dpi; \
+	        out=docs/images/windows; [ $$dpi = 96 ] || out=$$out/$${dpi}dpi; \
+	        PELKOR_WINE_JAPANESE=1 scripts/wine-session.sh exec $(WINDOWS_DIR) \
+	            $(WINDOWS_DIR)/bin/pelkor-screenshots.exe $$out "C:\KOMA-R" </dev/null; \
+	    done; \
+	    scripts/wine-session.sh dpi $(WINDOWS_DIR) 96'
+
+# pelkor-list.exe over many definition files under Wine against a bare loop of the system calls
+# each file needs (bench/win32/open_bench.cpp): the ratio docs/performance.md reports.
+windows-bench: windows
+	@scripts/wine-session.sh run $(WINDOWS_DIR) bench/win32/open_ratio.sh $(WINDOWS_DIR)
 
 clean:
-	@if [ -d $(WINDOWS_DIR)/wine ]; then scripts/wine-session.sh stop $(WINDOWS_DIR); fi
-	rm -rf build build-clang build-asan build-fuzz $(WINDOWS_DIR)
+	@for dir in $(WINDOWS_DIR) $(WINDOWS32_DIR); do \
+	    if [ -d $$dir/wine ]; then scripts/wine-session.sh stop $$dir; fi; \
+	done
+	rm -rf build build-clang build-asan build-fuzz $(WINDOWS_DIR) $(WINDOWS32_DIR)

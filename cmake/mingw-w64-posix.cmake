@@ -1,9 +1,12 @@
-# Toolchain for the Windows build: 64-bit mingw-w64 with its -posix compilers, tests under Wine.
-# The -posix variants carry std::thread (the plain names are the -win32 ones, which do not).
+# Toolchain for the Windows build: mingw-w64 with its -posix compilers, tests under Wine; 64-bit
+# x86 unless a toolchain file that includes this one has named another target
+# (mingw-w64-i686-posix.cmake: 32-bit x86). The -posix variants carry std::thread (the plain
+# names are the -win32 ones, which do not).
 set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-
-set(PELKOR_MINGW_TRIPLE x86_64-w64-mingw32)
+if(NOT DEFINED PELKOR_MINGW_TRIPLE)
+    set(CMAKE_SYSTEM_PROCESSOR x86_64)
+    set(PELKOR_MINGW_TRIPLE x86_64-w64-mingw32)
+endif()
 set(CMAKE_C_COMPILER ${PELKOR_MINGW_TRIPLE}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${PELKOR_MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${PELKOR_MINGW_TRIPLE}-windres)

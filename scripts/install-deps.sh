@@ -20,8 +20,14 @@ for arg in "$@"; do
         # The Windows cross build and its tests under Wine (`make windows`, `make windows-test`):
         # the -posix mingw-w64 compilers, Wine (wine64 alone puts no `wine` on PATH), GoogleTest's
         # sources to build for Windows, the Japanese locale's sources for Wine's code page 932,
-        # and the installer's tools (makensis, icotool).
-        --windows) packages+=(mingw-w64 wine wine64 googletest locales nsis icoutils) ;;
+        # the installer's tools (makensis, icotool; wrestool, of the same package, reads the
+        # manifests back), Wine's 32-bit side (wine32 of the i386 architecture) for the 32-bit
+        # build's tests, and the signing tools (osslsigncode signs, openssl makes the tests'
+        # throwaway certificate, unzip opens the zip to check its programs).
+        --windows)
+            packages+=(mingw-w64 wine wine64 wine32:i386 googletest locales nsis icoutils
+                osslsigncode openssl unzip)
+            ;;
         *)
             echo "usage: $0 [--bench] [--windows]" >&2
             exit 2
@@ -39,6 +45,19 @@ done
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+# Packages of another architecture (wine32:i386) need that architecture known to dpkg.
+for p in "${missing[@]}"; do
+    case $p in
+        *:*)
+            arch=${p#*:}
+            if [ "$arch" != "$(dpkg --print-architecture)" ] &&
+                ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+                echo "Adding the $arch architecture"
+                "${sudo[@]}" dpkg --add-architecture "$arch"
+            fi
+            ;;
+    esac
+done
 echo "Installing: ${missing[*]}"
 "${sudo[@]}" apt-get update -qq
 # env, not a prefix assignment: sudo would drop the variable before apt-get sees it.

@@ -2,11 +2,13 @@
 # Builds GoogleTest for Windows from Debian's sources (package googletest) into
 # BUILD_DIR/_deps/googletest, where the toolchain file lets find_package(GTest) find it.
 # Debian ships GoogleTest only for the host; this build is redone only when the package changes.
+#   windows-gtest.sh BUILD_DIR [TOOLCHAIN_FILE]   (default: the 64-bit toolchain)
 set -euo pipefail
 
-[ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
+[ $# -eq 1 ] || [ $# -eq 2 ] || { echo "usage: $0 BUILD_DIR [TOOLCHAIN_FILE]" >&2; exit 2; }
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=$(realpath -m -- "$1")
+toolchain=$(realpath -- "${2:-$root/cmake/mingw-w64-posix.cmake}")
 source_dir=/usr/src/googletest
 prefix="$build_dir/_deps/googletest"
 work="$build_dir/_deps/googletest-build"
@@ -23,7 +25,7 @@ mkdir -p "$work"
 log="$work/build.log"
 if ! {
     cmake -S "$source_dir" -B "$work" -G Ninja \
-        --toolchain "$root/cmake/mingw-w64-posix.cmake" \
+        --toolchain "$toolchain" \
         -DPELKOR_WINDOWS_BUILD_DIR="$build_dir" \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_INSTALL_PREFIX="$prefix" &&

@@ -8,6 +8,8 @@
 #   wine-session.sh exec BUILD_DIR PROGRAM [ARG...]
 #                                               runs a Windows program (CMake's emulator)
 #   wine-session.sh japanese BUILD_DIR          a Japanese locale and font for later runs
+#   wine-session.sh dpi BUILD_DIR DPI           the display's scaling for later runs (96: 100 %,
+#                                               120: 125 %, 144: 150 %)
 #
 # Wine's service processes (services.exe, explorer.exe, winedevice.exe, ...) are started by the
 # first program a new server runs and inherit its standard streams. Under ctest or in a
@@ -26,7 +28,7 @@
 set -euo pipefail
 
 usage() {
-    echo "usage: $0 start|stop|japanese BUILD_DIR | run|exec BUILD_DIR COMMAND [ARG...]" >&2
+    echo "usage: $0 start|stop|japanese BUILD_DIR | dpi BUILD_DIR DPI | run|exec BUILD_DIR COMMAND [ARG...]" >&2
     exit 2
 }
 [ $# -ge 2 ] || usage
@@ -242,6 +244,14 @@ case $command in
         # IPAPGothic (fonts-ipafont-gothic) stands in for the dialogs' ＭＳ Ｐゴシック.
         wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /t REG_SZ \
             /d IPAPGothic /f </dev/null >/dev/null
+        ;;
+    dpi)
+        [ $# -eq 1 ] && [[ $1 =~ ^[0-9]+$ ]] || usage
+        [ "$wanted_display" = virtual ] || set_display
+        ensure_server -p10
+        # Read by each program as it starts: its dialog base units, fonts and metrics follow.
+        wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+            </dev/null >/dev/null
         ;;
     *) usage ;;
 esac

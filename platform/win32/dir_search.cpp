@@ -72,9 +72,11 @@ SearchResult FindMatches(std::string_view pattern) {
     return result;
 }
 
+// The name exactly as given, as the readers open it: of "tool.exe" and "tool.exe." beside it,
+// each is asked about itself.
 bool IsRegularFile(const std::string& path) {
     std::wstring wide;
-    return win32::SystemPath(path, wide) && win32::IsRegularFilePath(wide);
+    return win32::ExactSystemPath(path, wide) && win32::IsRegularFilePath(wide);
 }
 
 }  // namespace platform

@@ -1,12 +1,8 @@
-// Windows file access of the run: regular files only, text-mode reads by the C runtime itself,
-// and a list file that replaces the old one only once it is complete.
+// Windows file access of the run: regular files only, opened by their exact names, and a list
+// file that replaces the old one only once it is complete.
 #include "platform/files.hpp"
 
-#include <fcntl.h>
-#include <io.h>
-
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <utility>
 
@@ -34,14 +30,19 @@ public:
         size_ = ::GetFileSizeEx(file_.Get(), &size) ? size.QuadPart : INT64_MAX;
     }
 
+    // Each read says where it reads (the position is kept here): one call to the system per
+    // read, none per seek.
     long Read(char* buffer, std::size_t count) override {
         if (position_ >= size_) {
             return 0;
         }
         count = static_cast<std::size_t>(std::min<std::int64_t>(
             static_cast<std::int64_t>(std::min(count, kMaxTransfer)), size_ - position_));
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(position_);
+        at.OffsetHigh = static_cast<DWORD>(position_ >> 32);
         DWORD got = 0;
-        if (!::ReadFile(file_.Get(), buffer, static_cast<DWORD>(count), &got, nullptr)) {
+        if (!::ReadFile(file_.Get(), buffer, static_cast<DWORD>(count), &got, &at)) {
             return ::GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
         }
         position_ += got;
@@ -49,9 +50,7 @@ public:
     }
 
     bool Seek(std::int64_t offset) override {
-        LARGE_INTEGER to;
-        to.QuadPart = offset;
-        if (offset < 0 || !::SetFilePointerEx(file_.Get(), to, nullptr, FILE_BEGIN)) {
+        if (offset < 0) {
             return false;
         }
         position_ = offset;
@@ -62,14 +61,13 @@ public:
     // answer to the question meaningful. (Wine answers it with success and no ranges for any
     // file, which taken at its word would pass over real data; it marks no file sparse.)
     std::int64_t SkipHole() override {
-        LARGE_INTEGER zero{}, here{}, size{};
-        if (!sparse_ || !::SetFilePointerEx(file_.Get(), zero, &here, FILE_CURRENT) ||
-            !::GetFileSizeEx(file_.Get(), &size) || here.QuadPart >= size.QuadPart) {
+        LARGE_INTEGER size{};
+        if (!sparse_ || !::GetFileSizeEx(file_.Get(), &size) || position_ >= size.QuadPart) {
             return 0;
         }
         FILE_ALLOCATED_RANGE_BUFFER query{};
-        query.FileOffset = here;
-        query.Length.QuadPart = size.QuadPart - here.QuadPart;
+        query.FileOffset.QuadPart = position_;
+        query.Length.QuadPart = size.QuadPart - position_;
         FILE_ALLOCATED_RANGE_BUFFER first{};
         DWORD bytes = 0;
         if (!::DeviceIoControl(file_.Get(), FSCTL_QUERY_ALLOCATED_RANGES, &query, sizeof query,
@@ -78,13 +76,13 @@ public:
             return 0;  // the file system does not tell where its holes are
         }
         // No range at all: a hole runs from here to the end of the file.
-        LARGE_INTEGER data = bytes >= sizeof first ? first.FileOffset : size;
-        if (data.QuadPart <= here.QuadPart ||
-            !::SetFilePointerEx(file_.Get(), data, nullptr, FILE_BEGIN)) {
+        const std::int64_t data = bytes >= sizeof first ? first.FileOffset.QuadPart : size.QuadPart;
+        if (data <= position_) {
             return 0;
         }
-        position_ = data.QuadPart;
-        return data.QuadPart - here.QuadPart;
+        const std::int64_t skipped = data - position_;
+        position_ = data;
+        return skipped;
     }
 
 private:
@@ -94,35 +92,14 @@ private:
     std::int64_t position_ = 0;
 };
 
-// Reads through the C runtime's own text mode, so every field read follows its rules.
-class CrtTextFile final : public InputFile {
-public:
-    explicit CrtTextFile(int fd) : fd_(fd) {}
-    ~CrtTextFile() override { ::_close(fd_); }
-    CrtTextFile(const CrtTextFile&) = delete;
-    CrtTextFile& operator=(const CrtTextFile&) = delete;
-
-    long Read(char* buffer, std::size_t count) override {
-        const int n =
-            ::_read(fd_, buffer, static_cast<unsigned>(std::min<std::size_t>(count, INT_MAX)));
-        return n < 0 ? -1 : n;
-    }
-
-    // 64-bit positioning: _lseek would wrap silently beyond 2 GiB.
-    bool Seek(std::int64_t offset) override {
-        return offset >= 0 && ::_lseeki64(fd_, offset, SEEK_SET) != -1;
-    }
-
-private:
-    int fd_;
-};
-
 class Win32FileSystem final : public FileSystem {
 public:
+    // The name exactly as given (a name a search returned opens that entry), checked through
+    // the one open handle: per file only the open, the reads and the close reach the system.
     std::unique_ptr<InputFile> OpenBinary(const std::string& path) override {
         std::wstring wide;
         DWORD attributes = 0;
-        if (!win32::SystemPath(path, wide)) {
+        if (!win32::ExactSystemPath(path, wide)) {
             return nullptr;
         }
         Handle file = win32::OpenRegularFile(wide, FILE_FLAG_SEQUENTIAL_SCAN, &attributes);
@@ -133,24 +110,20 @@ public:
                                                 (attributes & FILE_ATTRIBUTE_SPARSE_FILE) != 0);
     }
 
-    // The same checked open, then the C runtime's text mode over the handle: the field reads
-    // follow the runtime's own rules, whatever its default mode (_fmode) has been set to.
+    // The same open, read by the runtime's text-mode rules (TextModeFile, which agrees with
+    // the C runtime's own _read in text mode at every field size the reader asks for). A C
+    // runtime descriptor over the handle would cost a question to the system of its own.
     std::unique_ptr<InputFile> OpenText(const std::string& path) override {
         std::wstring wide;
-        if (!win32::SystemPath(path, wide)) {
+        if (!win32::ExactSystemPath(path, wide)) {
             return nullptr;
         }
         Handle file = win32::OpenRegularFile(wide);
         if (!file.Valid()) {
             return nullptr;
         }
-        const int fd =
-            ::_open_osfhandle(reinterpret_cast<intptr_t>(file.Get()), _O_RDONLY | _O_TEXT);
-        if (fd < 0) {
-            return nullptr;
-        }
-        file.Release();  // the descriptor owns it now
-        return std::make_unique<CrtTextFile>(fd);
+        return std::make_unique<TextModeFile>(
+            std::make_unique<Win32InputFile>(std::move(file), false));
     }
 
     std::unique_ptr<OutputFile> Create(const std::string& path) override {

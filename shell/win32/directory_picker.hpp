@@ -41,11 +41,17 @@ protected:
 
 private:
     static UINT_PTR CALLBACK HookProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK LabelProc(HWND label, UINT message, WPARAM wParam, LPARAM lParam,
+                                      UINT_PTR id, DWORD_PTR data);
 
     std::string labelText_;
     std::wstring fileName_;
     HWND window_ = nullptr;
 };
+
+// What the path label shows of text in width pixels with dc's font: the whole text when it
+// fits, else "…" and as much of its end as fits (the end of a path says the most).
+std::wstring ElideAtStart(HDC dc, const std::wstring& text, int width);
 
 // The flags the picker runs with: OFN_LONGNAMES, OFN_ENABLETEMPLATE, OFN_ENABLEHOOK and
 // OFN_HIDEREADONLY, and nothing else (no OFN_EXPLORER: the classic dialog).

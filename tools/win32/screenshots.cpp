@@ -122,6 +122,18 @@ RECT FrameOnScreen(const ScreenImage& screen, HWND window) {
     return frame;
 }
 
+// The height of a line of a control's font.
+int LineHeight(HWND control) {
+    TEXTMETRICW metrics{};
+    const HDC dc = ::GetDC(control);
+    const HGDIOBJ previous =
+        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)));
+    ::GetTextMetricsW(dc, &metrics);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(control, dc);
+    return metrics.tmHeight;
+}
+
 // The PNG encoder of the system's imaging library.
 bool SavePng(HBITMAP bitmap, const RECT& area, const std::wstring& path) {
     using namespace Gdiplus;
@@ -184,7 +196,7 @@ private:
             std::fprintf(stderr, "pelkor-screenshots: a dialog did not come; giving up\n");
             ::EnumThreadWindows(
                 ::GetCurrentThreadId(),
-                [](HWND window, LPARAM) -> BOOL {
+                [](HWND window, LPARAM) CALLBACK -> BOOL {
                     ::EndDialog(window, IDCANCEL);
                     return TRUE;
                 },
@@ -277,6 +289,17 @@ int wmain(int argc, wchar_t** argv) {
         [&] { return ActiveWith(mainCaption); },
         [](HWND dialog) { ::PostMessageW(::GetDlgItem(dialog, IDC_BROWSE), BM_CLICK, 0, 0); });
     session.Then(ActivePicker, [&](HWND picker) {
+        // Every name of the directory list shown whole, at any DPI: its rows at least as tall
+        // as a line of its font.
+        const HWND list = ::GetDlgItem(picker, lst2);
+        const auto row = static_cast<int>(::SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+        if (const int line = LineHeight(list); row < line) {
+            std::fprintf(stderr,
+                         "pelkor-screenshots: the directory list's rows (%d pixels) are lower "
+                         "than a line of its font (%d)\n",
+                         row, line);
+            ok = false;
+        }
         capture(picker, L"picker.png");
         ::PostMessageW(::GetDlgItem(picker, IDCANCEL), BM_CLICK, 0, 0);
     });

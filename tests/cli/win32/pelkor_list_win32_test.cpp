@@ -1,9 +1,11 @@
 // pelkor-list as a real process on Windows: the settings file in the Windows directory, install
-// directories no ANSI code page holds, paths beyond MAX_PATH, runs ended or run side by side.
+// directories no ANSI code page holds, paths beyond MAX_PATH, runs ended or run side by side,
+// names the system's path clean-up would change.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -14,6 +16,7 @@
 #include "support/suite_files.hpp"
 #include "support/system.hpp"
 #include "support/temp_tree.hpp"
+#include "support/win32/wide_text.hpp"
 #include "support/win32/windows_settings.hpp"
 
 namespace {
@@ -125,6 +128,37 @@ TEST(PelkorListWin32, RunsSideBySideAllWriteTheWholeList) {
     }
     EXPECT_EQ(failures, "");
     EXPECT_EQ(DirectoryEntries(suite.Root()).size(), 2u) << "bin and version.lis";
+}
+
+// Names Windows' path clean-up would change: a trailing dot or blank, which the system drops
+// from a path before it opens it, so "lkd1.kpd." would open "lkd1.kpd" (its header in the
+// wrong line) or nothing at all. Each such entry the search returns is opened by its exact
+// name and listed with its own header, beside its namesake and alone.
+TEST(PelkorListWin32, OpensNamesWithTrailingDotsAndBlanksExactly) {
+    struct Entry {
+        std::string name, version, nameField, shownName;
+    };
+    const Entry plain{"lkd1.kpd", "V1.00", "== SH7000 (std)", "SH7000 "};
+    const Entry dot{"lkd1.kpd.", "V1.01", "== SH7001 (std)", "SH7001 "};
+    const Entry blank{"lkd1.kpd ", "V1.02", "== SH7002 (std)", "SH7002 "};
+    // In the file system's order (upper-case UTF-16: " " before ".").
+    const std::vector<std::vector<Entry>> cases = {{plain, blank, dot}, {dot}, {blank}};
+    for (const auto& entries : cases) {
+        TempTree suite;
+        suite.MakeDir("gen");
+        std::string expected = ExpectedBanner() + ExpectedProductHeading(0);
+        for (const Entry& entry : entries) {
+            // Written through the \\?\ form, which keeps the name as it stands.
+            WriteFileBytes(
+                std::filesystem::path(L"\\\\?\\" + WideText(suite.Path("gen/" + entry.name))),
+                OtherDefinition(entry.version, entry.nameField));
+            expected += ExpectedDefinitionLine(entry.name, entry.version, entry.shownName);
+        }
+        const auto result = RunCli({suite.Root()});
+        EXPECT_EQ(result.exitStatus, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(suite.ReadFile("version.lis"), expected) << entries.size() << " entries";
+    }
 }
 
 }  // namespace

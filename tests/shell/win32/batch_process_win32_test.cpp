@@ -27,7 +27,7 @@ std::vector<std::pair<HWND, std::wstring>> WindowsOfClass(const wchar_t* classNa
         std::vector<std::pair<HWND, std::wstring>> found;
     } search{className, {}};
     ::EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
+        [](HWND window, LPARAM data) CALLBACK -> BOOL {
             auto* s = reinterpret_cast<Search*>(data);
             wchar_t name[64] = {};
             ::GetClassNameW(window, name, 64);

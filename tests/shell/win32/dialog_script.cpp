@@ -32,7 +32,7 @@ HWND FindThreadDialog(Match match) {
     } search{match};
     ::EnumThreadWindows(
         ::GetCurrentThreadId(),
-        [](HWND window, LPARAM data) -> BOOL {
+        [](HWND window, LPARAM data) CALLBACK -> BOOL {
             auto* s = reinterpret_cast<Search*>(data);
             if (IsDialogClass(window) && ::IsWindowVisible(window) && s->match(window)) {
                 s->found = window;
@@ -48,7 +48,7 @@ HWND FindThreadDialog(Match match) {
 void EndEveryDialog() {
     ::EnumThreadWindows(
         ::GetCurrentThreadId(),
-        [](HWND window, LPARAM) -> BOOL {
+        [](HWND window, LPARAM) CALLBACK -> BOOL {
             if (IsDialogClass(window)) {
                 ::EndDialog(window, IDCANCEL);
             }

@@ -328,6 +328,77 @@ TEST_F(MainDialogWin32, BrowseAppendsOneSeparatorAndCancelKeepsTheField) {
     EXPECT_TRUE(script.Finished());
 }
 
+// A path longer than the label is drawn on one line, elided at its start ("…" and its end),
+// never wrapped into a clipped second line; the label's text stays the whole path, and Select
+// takes it.
+TEST_F(MainDialogWin32, ALongPathIsShownElidedAtItsStartAndSelectedWhole) {
+    tree_.MakeDir("komar");
+    Propose(tree_.Path("komar"));
+    std::string path = tree_.Path("gone");
+    while (path.size() < 300) {
+        path += "\\directory";
+    }
+    path += "\\";
+    RecordedMainDialog main;
+    DialogScript script;
+    script
+        .Then("the main dialog", ActiveMainDialog,
+              [&](HWND dialog) {
+                  ::SetDlgItemTextW(dialog, IDC_INSTALL_DIR, shell::WideText(path).c_str());
+                  Click(dialog, IDC_BROWSE);
+              })
+        .Then("the picker", shell_test::Picker,
+              [&](HWND picker) {
+                  EXPECT_EQ(Text(picker, stc1), path);
+                  const HWND label = ::GetDlgItem(picker, stc1);
+                  RECT area{};
+                  ::GetClientRect(label, &area);
+                  const HDC screen = ::GetDC(label);
+                  const HDC dc = ::CreateCompatibleDC(screen);
+                  const HBITMAP bitmap = ::CreateCompatibleBitmap(screen, area.right, area.bottom);
+                  const HGDIOBJ old = ::SelectObject(dc, bitmap);
+                  ::SendMessageW(label, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc),
+                                 PRF_CLIENT | PRF_ERASEBKGND);
+                  // The label's font: one line's height, and what the elided text is.
+                  const HGDIOBJ oldFont = ::SelectObject(
+                      dc, reinterpret_cast<HFONT>(::SendMessageW(label, WM_GETFONT, 0, 0)));
+                  TEXTMETRICW metrics{};
+                  ::GetTextMetricsW(dc, &metrics);
+                  const std::wstring shown =
+                      shell::ElideAtStart(dc, shell::WideText(path), area.right);
+                  ::SelectObject(dc, oldFont);
+                  const COLORREF background = ::GetPixel(dc, area.right - 1, area.bottom - 1);
+                  int inkAbove = 0, inkBelow = 0;
+                  for (int y = 0; y < area.bottom; ++y) {
+                      for (int x = 0; x < area.right; ++x) {
+                          if (::GetPixel(dc, x, y) != background) {
+                              ++(y < metrics.tmHeight ? inkAbove : inkBelow);
+                          }
+                      }
+                  }
+                  ::SelectObject(dc, old);
+                  ::DeleteObject(bitmap);
+                  ::DeleteDC(dc);
+                  ::ReleaseDC(label, screen);
+                  ASSERT_LT(metrics.tmHeight, area.bottom) << "the label holds one line only";
+                  EXPECT_GT(inkAbove, 0) << "nothing drawn on the label's line";
+                  EXPECT_EQ(inkBelow, 0) << "drawn below the label's one line";
+                  // "…" and the path's end, the longest end that fits.
+                  const std::wstring whole = shell::WideText(path);
+                  ASSERT_GT(shown.size(), 1u);
+                  EXPECT_EQ(shown.front(), L'\u2026');
+                  EXPECT_EQ(whole.substr(whole.size() - (shown.size() - 1)), shown.substr(1));
+                  EXPECT_LT(shown.size(), whole.size());
+                  Click(picker, IDOK);
+              })
+        .Then("the main dialog again", ActiveMainDialog, [&](HWND dialog) {
+            EXPECT_EQ(Text(dialog, IDC_INSTALL_DIR), path);
+            Click(dialog, IDOK);
+        });
+    EXPECT_EQ(main.dialog.DoModal(), IDOK);
+    EXPECT_TRUE(script.Finished());
+}
+
 TEST_F(MainDialogWin32, SystemMenuCommandsOfTheAboutItemOpenTheAboutBox) {
     Propose(tree_.Path("suite"));
     RecordedMainDialog main;

@@ -14,7 +14,7 @@ void RecordExit(UINT code) {
     record.code = code;
     ::EnumThreadWindows(
         ::GetCurrentThreadId(),
-        [](HWND window, LPARAM) -> BOOL {
+        [](HWND window, LPARAM) CALLBACK -> BOOL {
             if (::IsWindowVisible(window)) {
                 LastExit().dialogVisible = true;
             }
