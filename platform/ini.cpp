@@ -3,6 +3,7 @@
 
 #include "platform/dir_search.hpp"
 #include "platform/settings.hpp"
+#include "platform/utf8.hpp"
 
 namespace platform {
 namespace {
@@ -24,26 +25,6 @@ std::string_view Trim(std::string_view s) {
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-std::string Utf8Of(char32_t code) {
-    std::string out;
-    if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -163,7 +144,9 @@ bool ProfileTextReader::TakeUtf16(std::string_view bytes) {
         if (code >= 0xDC00 && code <= 0xDFFF) {
             code = 0xFFFD;
         }
-        if (TakeChar(Utf8Of(code))) {
+        std::string utf8;
+        platform::AppendUtf8(utf8, code);
+        if (TakeChar(utf8)) {
             return true;
         }
     }

@@ -1,4 +1,5 @@
-// UTF-8 as the program reads it: one rule for where a character starts and how long it is.
+// UTF-8 as the program reads and writes it: one rule for where a character starts and how long
+// it is, and one encoder.
 #pragma once
 
 #include <cstddef>
@@ -15,5 +16,9 @@ bool IsValidUtf8(std::string_view text);
 
 // The text with every byte that starts no well-formed UTF-8 character replaced by U+FFFD.
 std::string SanitizeUtf8(std::string_view text);
+
+// Appends the code point in UTF-8's form of its length. Surrogates are encoded as they stand
+// (three bytes), so a lone one in a file name survives the way back.
+void AppendUtf8(std::string& out, char32_t code);
 
 }  // namespace platform

@@ -73,13 +73,7 @@ bool ExactSystemPath(std::string_view utf8, std::wstring& path) {
     if (full.back() != L'\\') {
         full += L'\\';
     }
-    if (StartsWith(full, L"\\\\?\\") || StartsWith(full, L"\\\\.\\")) {
-        path = full;
-    } else if (StartsWith(full, L"\\\\")) {
-        path = L"\\\\?\\UNC\\" + full.substr(2);
-    } else if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') {
-        path = L"\\\\?\\" + full;
-    } else {
+    if (!LiteralPath(full, path)) {
         return SystemPath(utf8, path);
     }
     path += name;

@@ -1,26 +1,10 @@
 // UTF-8 and UTF-16 at the system's boundary, and paths beyond MAX_PATH.
 #include "platform/win32/wide.hpp"
 
+#include "platform/utf8.hpp"
+
 namespace platform::win32 {
 namespace {
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
 
 // Paths at least this long get the \\?\ prefix: MAX_PATH counts the final NUL, and a
 // directory's path must leave room for an 8.3 name (12 characters) below it.
@@ -42,7 +26,7 @@ std::string Narrow(std::wstring_view wide) {
             c = 0x10000 + ((c - 0xD800) << 10) + (wide[i + 1] - 0xDC00);
             ++i;
         }
-        AppendUtf8(out, c);
+        platform::AppendUtf8(out, c);
     }
     return out;
 }
@@ -110,12 +94,19 @@ bool SystemPath(std::string_view utf8, std::wstring& path) {
     const std::wstring full = GrowingBuffer([&](wchar_t* buffer, DWORD size) {
         return ::GetFullPathNameW(path.c_str(), size, buffer, nullptr);
     });
+    LiteralPath(full, path);
+    return true;
+}
+
+bool LiteralPath(const std::wstring& full, std::wstring& path) {
     if (StartsWith(full, L"\\\\?\\") || StartsWith(full, L"\\\\.\\")) {
         path = full;
     } else if (StartsWith(full, L"\\\\")) {
         path = L"\\\\?\\UNC\\" + full.substr(2);
     } else if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') {
         path = L"\\\\?\\" + full;
+    } else {
+        return false;
     }
     return true;
 }

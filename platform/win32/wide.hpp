@@ -25,6 +25,10 @@ bool Widen(std::string_view utf8, std::wstring& wide);
 // lifts the MAX_PATH limit; such paths are taken literally, so "/" and ".." are resolved first.
 bool SystemPath(std::string_view utf8, std::wstring& path);
 
+// The \\?\ form of an absolute path as GetFullPathNameW gives it (a drive's or a share's);
+// a path in that form or in the device namespace stays as it is. False for any other form.
+bool LiteralPath(const std::wstring& full, std::wstring& path);
+
 // The text a wide API writes into a buffer of its choosing: fill(buffer, size) returns what
 // GetCurrentDirectoryW and its like return (the length written, or the size needed when the
 // buffer is too small, or 0 on failure). Empty on failure.

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/utf8.hpp"
+
 namespace shell {
 namespace {
 
@@ -47,24 +49,6 @@ std::size_t DecodeOne(std::string_view bytes, char32_t& code) {
     return length;
 }
 
-void AppendUtf8(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-}
-
 }  // namespace
 
 QString TextFromBytes(std::string_view bytes) {
@@ -95,14 +79,14 @@ std::string BytesFromText(const QString& text) {
         const char16_t unit = text.at(i).unicode();
         if (QChar::isHighSurrogate(unit) && i + 1 < text.size() &&
             QChar::isLowSurrogate(text.at(i + 1).unicode())) {
-            AppendUtf8(bytes, QChar::surrogateToUcs4(unit, text.at(i + 1).unicode()));
+            platform::AppendUtf8(bytes, QChar::surrogateToUcs4(unit, text.at(i + 1).unicode()));
             ++i;
         } else if (unit >= kEscapeBase + 0x80 && unit <= kEscapeBase + 0xFF) {
             bytes.push_back(static_cast<char>(unit - kEscapeBase));
         } else if (QChar::isSurrogate(unit)) {
-            AppendUtf8(bytes, kReplacement);  // stands for no byte
+            platform::AppendUtf8(bytes, kReplacement);  // stands for no byte
         } else {
-            AppendUtf8(bytes, unit);
+            platform::AppendUtf8(bytes, unit);
         }
     }
     return bytes;
