@@ -39,6 +39,31 @@ namespace {
 using namespace testing_support;
 using ::testing::HasSubstr;
 
+// The program under test as every user may start it. The build tree may lie where only its
+// owner may enter (a clone in /root, or in a mktemp -d folder), and many tests here run the
+// program as user nobody: they run a copy, made once per test process in a directory open to
+// all and removed when the process ends.
+const std::string& ProgramForEveryUser() {
+    static const TempTree place;
+    static const std::string program = [] {
+        const std::string path = place.Path("pelkor-list");
+        std::filesystem::copy_file(PELKOR_LIST_EXE, path);
+        ::chmod(place.Root().c_str(), 0755);
+        ::chmod(path.c_str(), 0755);
+        return path;
+    }();
+    return program;
+}
+// Made before any test starts: a child that has already become nobody could not make it.
+[[maybe_unused]] const std::string& kProgramMadeAtStart = ProgramForEveryUser();
+
+// pelkor-list as RunCli runs it, from the copy every user may start.
+ProcessResult RunAsAnyUser(const std::vector<std::string>& arguments, ProcessOptions options = {}) {
+    std::vector<std::string> argv = {ProgramForEveryUser()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return RunProcess(argv, options);
+}
+
 // The cases only a POSIX tree can hold; the test is ExitStatusTest of pelkor_list_test.cpp.
 const StatusCase kPosixStatusCases[] = {
     {"FifoToolAmongGoodOnes",
@@ -94,14 +119,14 @@ TEST(PelkorList, ControlCharactersReachNoTerminalRaw) {
     suite.MakeDir("bin/komf\x1b[31m.exe");
 
     const auto terminal =
-        RunCli({"--print", suite.Root()}, With([](auto& o) { o.stdoutIsTerminal = true; }));
+        RunAsAnyUser({"--print", suite.Root()}, With([](auto& o) { o.stdoutIsTerminal = true; }));
     EXPECT_EQ(terminal.exitStatus, 3);
     EXPECT_THAT(terminal.out, HasSubstr("  XKPL \\x1b]0;pwned\\x07\\x1b[2J\n"));
     EXPECT_EQ(terminal.out.find('\x1b'), std::string::npos);
     EXPECT_EQ(terminal.err,
               "pelkor-list: [" + suite.Path("bin/komf") + "\\x1b[31m.exe] Open Error !!\n");
 
-    const auto piped = RunCli({"--print", suite.Root()});
+    const auto piped = RunAsAnyUser({"--print", suite.Root()});
     EXPECT_THAT(piped.out, HasSubstr("  " + marker + "\n"));
     EXPECT_THAT(suite.ReadFile("version.lis"), HasSubstr(ExpectedMarkerLine(marker)));
 }
@@ -116,7 +141,7 @@ TEST(PelkorList, HostileBytesGiveStrictJson) {
                    OtherDefinition("\x81\x82\x83\xfd", "\xa0\xe0\x80 \"\\="));
     tree.WriteFile("gen/mkd1.kmd", KomaDefinition("\x80\x81\x9f\xfc\x1a", "\xfd\x1a\x0d\x0a"));
     tree.MakeDir("bin/komf\xc0\xaf.exe");
-    const auto result = RunCli({"--json", tree.Root()});
+    const auto result = RunAsAnyUser({"--json", tree.Root()});
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitStatus, 3);
     EXPECT_TRUE(IsStrictJson(result.out)) << result.out;
@@ -128,7 +153,7 @@ TEST(PelkorList, WithoutADirectoryTheSettingsFileDecides) {
     suite.WriteFile("bin/kplr.exe", ToolImage({"XKPL-R V2.10"}));
     scratch.WriteFile("windir/rivazivu.ini", "[SYSTEM]\r\nPATH=" + suite.Root() + "/BIN\r\n");
     const auto result =
-        RunCli({}, With([&](auto& o) { o.extraEnv = {"WINDIR=" + scratch.Path("windir")}; }));
+        RunAsAnyUser({}, With([&](auto& o) { o.extraEnv = {"WINDIR=" + scratch.Path("windir")}; }));
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(suite.ReadFile("version.lis"), SmallSuiteList());
 }
@@ -142,7 +167,7 @@ TEST(PelkorList, ASettingsValueEndsAtItsNul) {
                                                  std::string(1, '\0') + scratch.Path("victim.txt") +
                                                  "\n");
     const auto result =
-        RunCli({}, With([&](auto& o) { o.extraEnv = {"WINDIR=" + scratch.Path("windir")}; }));
+        RunAsAnyUser({}, With([&](auto& o) { o.extraEnv = {"WINDIR=" + scratch.Path("windir")}; }));
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(scratch.ReadFile("victim.txt"), "must stay");
     EXPECT_EQ(suite.ReadFile("version.lis"), SmallSuiteList());
@@ -166,8 +191,8 @@ TEST(PelkorList, AGoneCurrentDirectoryIsAUsageError) {
             return BecomeNobody();
         },
         [&] {
-            const auto result = RunCli({}, With([&](auto& o) { o.extraEnv = env; }));
-            const auto empty = RunCli({""}, With([&](auto& o) { o.extraEnv = env; }));
+            const auto result = RunAsAnyUser({}, With([&](auto& o) { o.extraEnv = env; }));
+            const auto empty = RunAsAnyUser({""}, With([&](auto& o) { o.extraEnv = env; }));
             return std::to_string(result.exitStatus) + "\n" + result.err +
                    std::to_string(empty.exitStatus) + "\n" + empty.err;
         });
@@ -194,10 +219,11 @@ TEST(PelkorList, AnInstallDirTheUserMayNotWriteGivesAListInTheDocuments) {
     const std::vector<std::string> env = {"HOME=" + tree.Path("home"),
                                           "XDG_CONFIG_HOME=" + tree.Path("config")};
     const auto run = RunIsolated(BecomeNobody, [&] {
-        const auto plain = RunCli({tree.Path("suite")}, With([&](auto& o) { o.extraEnv = env; }));
+        const auto plain =
+            RunAsAnyUser({tree.Path("suite")}, With([&](auto& o) { o.extraEnv = env; }));
         const std::string list = StoredBytes(tree.Path("home/Dokumente/version.lis"));
         const auto json =
-            RunCli({"--json", tree.Path("suite")}, With([&](auto& o) { o.extraEnv = env; }));
+            RunAsAnyUser({"--json", tree.Path("suite")}, With([&](auto& o) { o.extraEnv = env; }));
         return std::to_string(plain.exitStatus) + "\n" + plain.err + plain.out + list + "\n" +
                std::to_string(json.exitStatus) + "\n" + json.out;
     });
@@ -227,11 +253,12 @@ TEST(PelkorList, ASettingsFileThatIsNoFileIsPassedOver) {
     scratch.Symlink("/dev/zero", "zero/rivazivu.ini");
     for (const char* windir : {"fifo", "zero"}) {
         ::unlink(suite.Path("version.lis").c_str());
-        const auto result = RunCli({}, With([&](auto& o) {
-                                       o.extraEnv = {"WINDIR=" + scratch.Path(windir),
-                                                     "XDG_CONFIG_HOME=" + scratch.Path("config")};
-                                       o.timeoutSeconds = 20;
-                                   }));
+        const auto result =
+            RunAsAnyUser({}, With([&](auto& o) {
+                             o.extraEnv = {"WINDIR=" + scratch.Path(windir),
+                                           "XDG_CONFIG_HOME=" + scratch.Path("config")};
+                             o.timeoutSeconds = 20;
+                         }));
         ASSERT_FALSE(result.timedOut) << windir;
         EXPECT_EQ(result.exitStatus, 0) << windir << result.err;
         EXPECT_EQ(suite.ReadFile("version.lis"), SmallSuiteList()) << windir;
@@ -253,7 +280,7 @@ TEST(PelkorList, AKilledRunLeavesThePreviousList) {
     }
     ::fcntl(full[1], F_SETFL, 0);  // the child blocks on it
 
-    ChildProcess child({PELKOR_LIST_EXE, suite.Root()},
+    ChildProcess child({ProgramForEveryUser(), suite.Root()},
                        With([&](auto& o) { o.stderrFd = full[1]; }));
     // The new list is begun beside the old one before the first file is scanned.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -289,7 +316,7 @@ TEST(PelkorList, ATerminatedRunLeavesNoTemporaryFile) {
     while (::write(full[1], stuffing.data(), stuffing.size()) > 0) {
     }
     ::fcntl(full[1], F_SETFL, 0);
-    ChildProcess child({PELKOR_LIST_EXE, suite.Root()},
+    ChildProcess child({ProgramForEveryUser(), suite.Root()},
                        With([&](auto& o) { o.stderrFd = full[1]; }));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::distance(std::filesystem::directory_iterator(suite.Root()),
@@ -327,7 +354,7 @@ TEST(PelkorList, AFullDiskIsTwoAndKeepsThePreviousList) {
             while (fd >= 0 && ::write(fd, chunk.data(), chunk.size()) > 0) {
             }
             ::close(fd);
-            const auto result = RunCli({"--print", suite});
+            const auto result = RunAsAnyUser({"--print", suite});
             return std::to_string(result.exitStatus) + "\n" + result.out + result.err +
                    StoredBytes(suite + "/version.lis") + "\n" +
                    std::to_string(std::distance(std::filesystem::directory_iterator(suite),
@@ -347,7 +374,7 @@ TEST(PelkorList, ASparseToolOfATebibyteIsListed) {
     const std::int64_t size = std::int64_t{1} << 40;
     MakeSparseFile(suite.Path("bin/kplr.exe"), size,
                    {{0, MarkerBytes("XFIRST")}, {size - 64, MarkerBytes("XAFTER THE HOLE")}});
-    const auto result = RunCli({suite.Root()}, With([](auto& o) { o.timeoutSeconds = 60; }));
+    const auto result = RunAsAnyUser({suite.Root()}, With([](auto& o) { o.timeoutSeconds = 60; }));
     ASSERT_FALSE(result.timedOut) << "the holes were read";
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(suite.ReadFile("version.lis"), ExpectedBanner() + ExpectedProductHeading(0) +
@@ -361,15 +388,8 @@ TEST(PelkorList, AnUnreadableBinIsThreeNotNothingFound) {
     suite.WriteFile("bin/kplr.exe", ToolImage({"XKPL-R V2.10"}));
     ::chmod(suite.Root().c_str(), 0777);
     ::chmod(suite.Path("bin").c_str(), 0311);
-    // The build tree may lie where only its owner may enter (a clone in /root, or in a
-    // mktemp -d folder), so user nobody runs a copy of the program in a place open to all.
-    TempTree place;
-    const std::string program = place.Path("pelkor-list");
-    std::filesystem::copy_file(PELKOR_LIST_EXE, program);
-    ::chmod(place.Root().c_str(), 0755);
-    ::chmod(program.c_str(), 0755);
     const auto run = RunIsolated(BecomeNobody, [&] {
-        const auto result = RunProcess({program, suite.Root()});
+        const auto result = RunAsAnyUser({suite.Root()});
         return std::to_string(result.exitStatus) + "\n" + result.err;
     });
     if (!run.available) {
@@ -446,7 +466,7 @@ TEST_P(EndedRunTest, LeavesThePreviousListAndNoTemporaryFile) {
     const struct rlimit none = {0, core.rlim_max};
     ::setrlimit(RLIMIT_CORE, &none);
     FullPipe full;
-    ChildProcess child({PELKOR_LIST_EXE, suite.Root()},
+    ChildProcess child({ProgramForEveryUser(), suite.Root()},
                        With([&](auto& o) { o.stderrFd = full.WriteEnd(); }));
     const bool held = WaitUntilHeldAtAPipe(child.Id());
     const std::size_t begun = EntryNames(suite.Root()).size();
@@ -477,14 +497,14 @@ TEST(PelkorList, ALaterRunRemovesWhatAKilledRunLeft) {
     MakeSuiteWithAMessage(suite);
     {
         FullPipe full;
-        ChildProcess child({PELKOR_LIST_EXE, suite.Root()},
+        ChildProcess child({ProgramForEveryUser(), suite.Root()},
                            With([&](auto& o) { o.stderrFd = full.WriteEnd(); }));
         ASSERT_TRUE(WaitUntilHeldAtAPipe(child.Id()));
         child.Kill(SIGKILL);
         child.Wait();
     }
     ASSERT_EQ(EntryNames(suite.Root()).size(), 3u) << "the killed run's file is left";
-    const auto result = RunCli({suite.Root()});
+    const auto result = RunAsAnyUser({suite.Root()});
     EXPECT_EQ(result.exitStatus, 3) << result.err;
     EXPECT_EQ(EntryNames(suite.Root()), (std::set<std::string>{"bin", "version.lis"}));
     EXPECT_EQ(suite.ReadFile("version.lis"), SmallSuiteList());
@@ -507,7 +527,7 @@ TEST(PelkorList, AFileSizeLimitIsAWriteErrorAndKeepsThePreviousList) {
                                                           : std::string("setrlimit failed");
         },
         [&] {
-            const auto result = RunCli({suite.Root()});
+            const auto result = RunAsAnyUser({suite.Root()});
             return std::to_string(result.exitStatus) + "\n" + result.err;
         });
     if (!run.available) {
@@ -530,7 +550,7 @@ TEST(PelkorList, AKilledRunInPlaceLeavesThePreviousList) {
         std::string reply;
         for (const int signal : {SIGKILL, SIGTERM}) {
             FullPipe full;
-            ChildProcess child({PELKOR_LIST_EXE, suite.Root()},
+            ChildProcess child({ProgramForEveryUser(), suite.Root()},
                                With([&](auto& o) { o.stderrFd = full.WriteEnd(); }));
             if (!WaitUntilHeldAtAPipe(child.Id())) {
                 return std::string("never reached its first message");
@@ -539,7 +559,7 @@ TEST(PelkorList, AKilledRunInPlaceLeavesThePreviousList) {
             child.Wait();
             reply += StoredBytes(suite.Path("version.lis")) + "; ";
         }
-        const auto result = RunCli({suite.Root()});
+        const auto result = RunAsAnyUser({suite.Root()});
         return reply + std::to_string(result.exitStatus);
     });
     if (!run.available) {
@@ -599,7 +619,7 @@ TEST_P(ConcurrentRunsTest, LeaveTheWholeListOfOneRun) {
             std::vector<std::unique_ptr<ChildProcess>> runs;
             for (int i = 0; i < 10; ++i) {
                 runs.push_back(std::make_unique<ChildProcess>(
-                    std::vector<std::string>{PELKOR_LIST_EXE, suite.Root()}));
+                    std::vector<std::string>{ProgramForEveryUser(), suite.Root()}));
             }
             for (auto& child : runs) {
                 const auto result = child->Wait();
@@ -680,8 +700,8 @@ TEST(PelkorList, JsonOfMillionsOfMarkersStaysWithinBoundedMemory) {
                                                        : std::string("setrlimit failed");
         },
         [&] {
-            const auto result =
-                RunCli({"--json", suite.Root()}, With([](auto& o) { o.timeoutSeconds = 120; }));
+            const auto result = RunAsAnyUser({"--json", suite.Root()},
+                                             With([](auto& o) { o.timeoutSeconds = 120; }));
             return std::to_string(result.exitStatus) + "\n" + result.err +
                    (result.out == ShortMarkersReport(suite.Root(), count)
                         ? std::string("the whole report")
@@ -703,15 +723,15 @@ TEST(PelkorList, JsonWithoutRoomForItsScratchFilesIsTwo) {
     TempTree suite;
     suite.WriteFile("bin/kplr.exe", ShortMarkers(400'000));
     const auto result =
-        RunCli({"--json", suite.Root()},
-               With([&](auto& o) { o.extraEnv = {"TMPDIR=" + suite.Path("missing")}; }));
+        RunAsAnyUser({"--json", suite.Root()},
+                     With([&](auto& o) { o.extraEnv = {"TMPDIR=" + suite.Path("missing")}; }));
     EXPECT_EQ(result.exitStatus, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "pelkor-list: cannot keep the JSON report: " +
                               std::string(std::strerror(ENOENT)) + "\n");
     EXPECT_EQ(SortedEntries(suite.Root()), (std::vector<std::string>{"bin", "version.lis"}));
     // With room, the same report is printed whole.
-    const auto printed = RunCli({"--json", suite.Root()});
+    const auto printed = RunAsAnyUser({"--json", suite.Root()});
     EXPECT_EQ(printed.exitStatus, 0);
     EXPECT_TRUE(printed.out == ShortMarkersReport(suite.Root(), 400'000));
 }
