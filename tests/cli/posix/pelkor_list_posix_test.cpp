@@ -41,13 +41,18 @@ using ::testing::HasSubstr;
 
 // The program under test as every user may start it. The build tree may lie where only its
 // owner may enter (a clone in /root, or in a mktemp -d folder), and many tests here run the
-// program as user nobody: they run a copy, made once per test process in a directory open to
-// all and removed when the process ends.
+// program as user nobody: they run it from a directory open to all, made once per test process
+// and removed when the process ends. Every test process makes it, so a hard link (no bytes
+// copied) is tried first; a copy only where the build tree is on another file system.
 const std::string& ProgramForEveryUser() {
     static const TempTree place;
     static const std::string program = [] {
         const std::string path = place.Path("pelkor-list");
-        std::filesystem::copy_file(PELKOR_LIST_EXE, path);
+        std::error_code linkFailed;
+        std::filesystem::create_hard_link(PELKOR_LIST_EXE, path, linkFailed);
+        if (linkFailed) {
+            std::filesystem::copy_file(PELKOR_LIST_EXE, path);
+        }
         ::chmod(place.Root().c_str(), 0755);
         ::chmod(path.c_str(), 0755);
         return path;
@@ -57,7 +62,7 @@ const std::string& ProgramForEveryUser() {
 // Made before any test starts: a child that has already become nobody could not make it.
 [[maybe_unused]] const std::string& kProgramMadeAtStart = ProgramForEveryUser();
 
-// pelkor-list as RunCli runs it, from the copy every user may start.
+// pelkor-list as RunCli runs it, from the place every user may reach.
 ProcessResult RunAsAnyUser(const std::vector<std::string>& arguments, ProcessOptions options = {}) {
     std::vector<std::string> argv = {ProgramForEveryUser()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
