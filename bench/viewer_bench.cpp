@@ -14,13 +14,13 @@
 #include <string>
 
 #include "platform/files.hpp"
-#include "shell/list_run.hpp"
 #include "shell/qt/list_app.hpp"
 #include "shell/qt/list_text_view.hpp"
 #include "shell/qt/list_viewer.hpp"
 #include "shell/qt/message_box_presenter.hpp"
 #include "support/list_rules.hpp"
 #include "support/suite_files.hpp"
+#include "versionlist/list_file.hpp"
 
 namespace {
 
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     {
         std::string textMode;
         platform::ReadTextModeFile(platform::SystemFileSystem(), path, textMode);
-        const std::string shown = shell::ListDisplayText(textMode);
+        const std::string shown = versionlist::ListDisplayText(textMode);
         const QString text = QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
         std::printf("read and converted in %.3f s (%lld characters)\n", timer.nsecsElapsed() / 1e9,
                     static_cast<long long>(text.size()));

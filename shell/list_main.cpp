@@ -3,6 +3,8 @@
 
 #include "platform/paths.hpp"
 #include "shell/batch_switch.hpp"
+#include "versionlist/failure.hpp"
+#include "versionlist/version_list.hpp"
 
 namespace shell {
 
@@ -13,11 +15,34 @@ std::string BrowseStartText(std::string fieldText) {
     return fieldText;
 }
 
-AfterRun WhatFollowsRun(RunOutcome outcome, bool batchMode) {
-    if (outcome != RunOutcome::kFound) {
+versionlist::RunResult RunWithMessages(std::string_view fieldText,
+                                       platform::MessagePresenter& presenter,
+                                       platform::FileSystem& fileSystem) {
+    versionlist::MessageSink messages(presenter);
+    versionlist::ListOptions options;
+    options.fallbackDir = platform::DocumentsDirectory();
+    return versionlist::WriteVersionList(fieldText, messages, fileSystem, options);
+}
+
+AfterRun WhatFollowsRun(versionlist::RunOutcome outcome, bool batchMode) {
+    if (outcome != versionlist::RunOutcome::kFound) {
         return AfterRun::kNothing;
     }
     return batchMode ? AfterRun::kEditor : AfterRun::kViewer;
+}
+
+std::string ElsewhereInstruction(const std::string& listPath) {
+    std::size_t end = listPath.size();
+    while (end > 0 && !platform::IsPathSeparator(listPath[end - 1])) {
+        --end;
+    }
+    // The folder without its final separator, unless that is all there is of it.
+    const std::string folder = listPath.substr(0, end > 1 ? end - 1 : end);
+    return versionlist::FormatMessage(versionlist::kViewerInstructionElsewhere, folder);
+}
+
+std::string ElsewhereMessage(const std::string& listPath) {
+    return versionlist::FormatMessage(versionlist::kListElsewhereMessage, listPath);
 }
 
 bool StartEditorOnList(platform::EditorLauncher& editor, const std::string& listPath) {
@@ -29,7 +54,7 @@ ListMain::ListMain(ListMainView& view, platform::MessagePresenter& presenter,
     : view_(view), presenter_(presenter), editor_(editor), fileSystem_(fileSystem) {}
 
 bool ListMain::OnInitDialog(std::string_view argumentsText) {
-    view_.SetInstallDirText(ProposedInstallDir());
+    view_.SetInstallDirText(versionlist::FindInstallDir());
     if (!IsBatchSwitch(argumentsText)) {
         return true;
     }
@@ -39,7 +64,8 @@ bool ListMain::OnInitDialog(std::string_view argumentsText) {
 }
 
 void ListMain::WriteVersionList() {
-    const ListRun run = RunVersionList(view_.InstallDirText(), presenter_, fileSystem_);
+    const versionlist::RunResult run =
+        RunWithMessages(view_.InstallDirText(), presenter_, fileSystem_);
     switch (WhatFollowsRun(run.outcome, BatchMode)) {
         case AfterRun::kEditor:
             if (run.listElsewhere) {

@@ -9,7 +9,7 @@
 #include "platform/editor.hpp"
 #include "platform/files.hpp"
 #include "platform/message_presenter.hpp"
-#include "shell/list_run.hpp"
+#include "versionlist/run_sink.hpp"
 
 namespace shell {
 
@@ -18,11 +18,26 @@ namespace shell {
 // double-byte character whose second byte equals the separator counts as one).
 std::string BrowseStartText(std::string fieldText);
 
+// Writes the list for the install directory given as the directory field's text, as the
+// desktop programs do: the run's messages (the not-found message included) through presenter,
+// the list created through fileSystem, or in the user's documents folder where the install
+// directory refuses it.
+versionlist::RunResult RunWithMessages(std::string_view fieldText,
+                                       platform::MessagePresenter& presenter,
+                                       platform::FileSystem& fileSystem);
+
 enum class AfterRun { kNothing, kViewer, kEditor };
 
 // What follows a run: the viewer after a good interactive run, the editor after a good batch
 // run, nothing after a failed one (the run has said why).
-AfterRun WhatFollowsRun(RunOutcome outcome, bool batchMode);
+AfterRun WhatFollowsRun(versionlist::RunOutcome outcome, bool batchMode);
+
+// The viewer's instruction for a list written elsewhere than the install directory, naming
+// the folder that holds it.
+std::string ElsewhereInstruction(const std::string& listPath);
+
+// Tells where a list written elsewhere than the install directory is, with its path.
+std::string ElsewhereMessage(const std::string& listPath);
 
 // Starts the editor on the list file without waiting for it. The path is made absolute first,
 // so a list under a directory named like an option ("-x") is never taken for one.

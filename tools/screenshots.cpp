@@ -14,7 +14,6 @@
 
 #include "platform/paths.hpp"
 #include "shell/list_main.hpp"
-#include "shell/list_run.hpp"
 #include "shell/qt/about_box.hpp"
 #include "shell/qt/byte_text.hpp"
 #include "shell/qt/dialog_template.hpp"
@@ -90,7 +89,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(shell::ProgramIcon());
 
     StderrPresenter presenter;
-    shell::CListMainDlg main("", &presenter);
+    shell::CListMainDlg main("", {.presenter = &presenter});
     main.OnInitDialog();
     bool ok = Save(Framed(main), dir, "main.png");
 
@@ -106,9 +105,9 @@ int main(int argc, char** argv) {
     ok = Save(Framed(picker), dir, "picker.png") && ok;
     picker.hide();
 
-    const shell::ListRun run =
-        shell::RunVersionList(field, presenter, platform::SystemFileSystem());
-    if (run.outcome != shell::RunOutcome::kFound) {
+    const versionlist::RunResult run =
+        shell::RunWithMessages(field, presenter, platform::SystemFileSystem());
+    if (run.outcome != versionlist::RunOutcome::kFound) {
         std::fprintf(stderr, "pelkor-screenshots: no suite found in %s\n", field.c_str());
         return 1;
     }

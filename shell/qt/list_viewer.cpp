@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "shell/list_run.hpp"
+#include "shell/list_viewer.hpp"
 #include "shell/qt/dialog_template.hpp"
 #include "shell/qt/list_text_view.hpp"
 #include "ui_list_viewer.h"
@@ -49,16 +49,13 @@ QString CListViewDlg::Instruction() const {
 }
 
 bool CListViewDlg::OnInitDialog() {
-    std::string bytes;
-    if (!platform::ReadTextModeFile(fileSystem_, listPath_, bytes)) {
-        presenter_.ShowMessage(FormatMessage(kViewerOpenError, listPath_));
-        return true;
-    }
     QString text;
     {
-        std::string shown = ListDisplayText(bytes);
-        std::string().swap(bytes);  // a large list is held once at a time, not three times
-        text = QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+        const std::optional<std::string> shown = LoadListText(listPath_, fileSystem_, presenter_);
+        if (!shown) {
+            return true;
+        }
+        text = QString::fromUtf8(shown->data(), static_cast<qsizetype>(shown->size()));
     }
     if (text.count(QLatin1Char('\n')) + 1 >= kLargeListLines) {
         UseLargeListView();

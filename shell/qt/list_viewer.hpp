@@ -7,7 +7,6 @@
 
 #include "platform/files.hpp"
 #include "platform/message_presenter.hpp"
-#include "shell/list_run.hpp"
 #include "shell/qt/dialog_template.hpp"
 
 class QPlainTextEdit;

@@ -1,8 +1,8 @@
 // The list viewer: shows the version list just written, read back from its file (template 129).
 #include "shell/win32/list_viewer.hpp"
 
-#include "resources/win32/resource.h"
-#include "shell/list_run.hpp"
+#include "resources/resource.h"
+#include "shell/list_viewer.hpp"
 
 namespace shell {
 
@@ -37,9 +37,8 @@ BOOL CListViewDlg::OnInitDialog() {
             ::SetWindowTextW(control, WideText(instruction).c_str());
         }
     }
-    std::string bytes;
-    if (!platform::ReadTextModeFile(fileSystem_, listPath_, bytes)) {
-        presenter_.ShowMessage(FormatMessage(kViewerOpenError, listPath_));
+    const std::optional<std::string> shown = LoadListText(listPath_, fileSystem_, presenter_);
+    if (!shown) {
         return TRUE;
     }
     const HWND field = Item(IDC_LIST_TEXT);
@@ -47,7 +46,7 @@ BOOL CListViewDlg::OnInitDialog() {
     ::SendMessageW(field, EM_SCROLLCARET, 0, 0);
     // The whole list, however long: the field's default limit would cut it off unseen.
     ::SendMessageW(field, EM_SETLIMITTEXT, 0, 0);
-    const std::wstring text = WideText(WithCrLf(ListDisplayText(bytes)));
+    const std::wstring text = WideText(WithCrLf(*shown));
     ::SendMessageW(field, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
     ::SendMessageW(field, EM_SCROLLCARET, 0, 0);
     return TRUE;

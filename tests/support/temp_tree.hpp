@@ -1,10 +1,12 @@
-// Scratch directory trees for tests, removed when the test ends.
+// Scratch directory trees for tests, removed when the test ends, and the recorders the tests
+// put in place of the message boxes and the editor.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/editor.hpp"
 #include "platform/message_presenter.hpp"
 
 namespace testing_support {
@@ -44,6 +46,16 @@ class RecordingPresenter final : public platform::MessagePresenter {
 public:
     void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
     std::vector<std::string> messages;
+};
+
+// Records each start of the editor, by the path it was given, instead of starting anything.
+class RecordingEditor final : public platform::EditorLauncher {
+public:
+    bool StartEditor(const std::string& path) override {
+        paths.push_back(path);
+        return true;
+    }
+    std::vector<std::string> paths;
 };
 
 // Sets an environment variable for the lifetime of the object, then restores it.

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "platform/paths.hpp"
 #include "shell/directories.hpp"
 #include "shell/help_topic.hpp"
@@ -36,7 +39,19 @@ TEST(DirectoriesPosix, ALinkToADirectoryIsOneAndALinkToAFileIsNot) {
     EXPECT_EQ(shell::Subdirectories(tree.Root()), (Strings{"gamma", "link-to-gamma"}));
 }
 
-// A current directory that has been removed cannot be proposed: the field stays empty rather
+// The main dialog as start-up sees it: the directory field only.
+class FieldOnly final : public shell::ListMainView {
+public:
+    std::string InstallDirText() const override { return field; }
+    void SetInstallDirText(const std::string& text) override { field = text; }
+    void ShowListViewer(const std::string&, const std::string&) override {}
+    std::optional<std::string> RunDirectoryPicker(const std::string&) override {
+        return std::nullopt;
+    }
+    std::string field = "untouched";
+};
+
+// A current directory that has been removed cannot be proposed: the field is emptied rather
 // than naming the root directory.
 TEST(ProposedInstallDirPosix, AGoneCurrentDirectoryProposesNothing) {
     CurrentDirectoryGuard guard;
@@ -47,7 +62,13 @@ TEST(ProposedInstallDirPosix, AGoneCurrentDirectoryProposesNothing) {
     ASSERT_TRUE(platform::SetCurrentDirectory(tree.Path("gone")));
     ASSERT_EQ(::rmdir(tree.Path("gone").c_str()), 0);
     EXPECT_EQ(platform::CurrentDirectory(), "");
-    EXPECT_EQ(shell::ProposedInstallDir(), "");
+    FieldOnly view;
+    testing_support::RecordingPresenter presenter;
+    testing_support::RecordingEditor editor;
+    shell::ListMain main(view, presenter, editor, platform::SystemFileSystem());
+    EXPECT_TRUE(main.OnInitDialog(""));
+    EXPECT_EQ(view.field, "");
+    EXPECT_TRUE(presenter.messages.empty());
 }
 
 TEST(BrowseStartTextPosix, ABackslashIsNoSeparator) {
