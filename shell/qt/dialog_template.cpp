@@ -211,11 +211,11 @@ QStringList ClippedTexts(const QWidget& dialog) {
 }
 
 QPoint CentredOver(QSize size, const QRect& over, const QRect& workArea) {
-    int x = over.x() + (over.width() - size.width()) / 2;
-    int y = over.y() + (over.height() - size.height()) / 2;
-    x = std::max(std::min(x, workArea.x() + workArea.width() - size.width()), workArea.x());
-    y = std::max(std::min(y, workArea.y() + workArea.height() - size.height()), workArea.y());
-    return QPoint(x, y);
+    const auto plain = [](const QRect& rect) {
+        return Rect{rect.x(), rect.y(), rect.width(), rect.height()};
+    };
+    const Point at = shell::CentredOver(size.width(), size.height(), plain(over), plain(workArea));
+    return QPoint(at.x, at.y);
 }
 
 void PlaceDialog(QWidget& dialog, const QWidget* owner) {

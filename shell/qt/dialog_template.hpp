@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <memory>
 
+#include "shell/placement.hpp"
+
 class QTimer;
 class QWidget;
 
@@ -38,7 +40,8 @@ QRect DialogUnitsToPixels(const QRect& units, BaseUnits base);
 QStringList ClippedTexts(const QWidget& dialog);
 
 // The top-left corner that centres a window of size over the rectangle over, moved inside
-// workArea where it would stick out (its top-left corner kept inside first).
+// workArea where it would stick out (its top-left corner kept inside first): the shared
+// placement (shell/placement.hpp) on Qt's rectangles.
 QPoint CentredOver(QSize size, const QRect& over, const QRect& workArea);
 
 // Gives every control that a label of the dialog stands for (its buddy, as the form says) the

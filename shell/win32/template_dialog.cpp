@@ -5,6 +5,7 @@
 
 #include "platform/utf8.hpp"
 #include "platform/win32/wide.hpp"
+#include "shell/placement.hpp"
 
 namespace shell {
 namespace {
@@ -144,14 +145,16 @@ void TemplateDialog::CenterWindow() {
     if (owner != nullptr && ::IsWindowVisible(owner) && !::IsIconic(owner)) {
         ::GetWindowRect(owner, &center);
     }
-    const int width = window.right - window.left;
-    const int height = window.bottom - window.top;
-    int x = (center.left + center.right - width) / 2;
-    int y = (center.top + center.bottom - height) / 2;
+    const auto plain = [](const RECT& rect) {
+        return Rect{static_cast<int>(rect.left), static_cast<int>(rect.top),
+                    static_cast<int>(rect.right - rect.left),
+                    static_cast<int>(rect.bottom - rect.top)};
+    };
     // Inside the work area; a dialog larger than it keeps its top left corner in view.
-    x = std::max(std::min(x, static_cast<int>(area.right) - width), static_cast<int>(area.left));
-    y = std::max(std::min(y, static_cast<int>(area.bottom) - height), static_cast<int>(area.top));
-    ::SetWindowPos(window_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const Point at =
+        CentredOver(static_cast<int>(window.right - window.left),
+                    static_cast<int>(window.bottom - window.top), plain(center), plain(area));
+    ::SetWindowPos(window_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace shell
