@@ -1,4 +1,4 @@
-// The help page: where it is installed, its topics, and handing it to the desktop's browser.
+// The Qt program's help: where its page is installed, F1 on a dialog, and the desktop's browser.
 #include "shell/qt/help.hpp"
 
 #include <fcntl.h>
@@ -26,8 +26,8 @@ namespace {
 
 class DesktopBrowser final : public HelpBrowser {
 public:
-    bool OpenUrl(const QUrl& url, std::function<void()> failedLater) override {
-        const std::string file = QFile::encodeName(HelpFileToOpen(url)).toStdString();
+    bool OpenPage(const HelpPage& page, std::function<void()> failedLater) override {
+        const std::string file = QFile::encodeName(HelpFileToOpen(page)).toStdString();
         return StartWatched({"xdg-open", file}, [failedLater](int status) {
             if (status != 0) {
                 failedLater();
@@ -40,15 +40,18 @@ extern "C" char** environ;
 
 }  // namespace
 
-QString HelpFileToOpen(const QUrl& url) {
-    const QFileInfo page(url.toLocalFile());
-    if (url.hasFragment()) {
-        const QFileInfo topic(page.dir(), url.fragment() + QStringLiteral(".html"));
+QString HelpFileToOpen(const HelpPage& page) {
+    const QFileInfo file(QFile::decodeName(page.file.c_str()));
+    if (!page.anchor.empty()) {
+        const QFileInfo topic(
+            file.dir(),
+            QString::fromLatin1(page.anchor.data(), static_cast<qsizetype>(page.anchor.size())) +
+                QStringLiteral(".html"));
         if (topic.isFile()) {
             return topic.absoluteFilePath();
         }
     }
-    return page.absoluteFilePath();
+    return file.absoluteFilePath();
 }
 
 bool StartWatched(const std::vector<std::string>& argv, std::function<void(int)> ended) {
@@ -137,38 +140,12 @@ QString InstalledHelpFile() {
                            QStringLiteral(PELKOR_HELP_FROM_BINDIR));
 }
 
-QString HelpAnchor(int topic) {
-    const std::string_view anchor = HelpTopicAnchor(topic);
-    return QString::fromLatin1(anchor.data(), static_cast<qsizetype>(anchor.size()));
-}
-
-QUrl HelpTopicUrl(const QString& helpFile, int topic) {
-    QUrl url = QUrl::fromLocalFile(QFileInfo(helpFile).absoluteFilePath());
-    if (const QString anchor = HelpAnchor(topic); !anchor.isEmpty()) {
-        url.setFragment(anchor);
-    }
-    return url;
-}
-
-Help::Help(QString file, HelpBrowser& browser, platform::MessagePresenter& presenter)
-    : file_(std::move(file)), browser_(browser), presenter_(presenter) {}
-
-bool Help::Open(int topic) const {
-    platform::MessagePresenter& presenter = presenter_;
-    const auto failed = [&presenter] { presenter.ShowMessage(kHelpLaunchFailed); };
-    if (!QFileInfo(file_).isFile() || !browser_.OpenUrl(HelpTopicUrl(file_, topic), failed)) {
-        failed();
-        return false;
-    }
-    return true;
-}
-
-void Help::InstallKey(QWidget& dialog, int templateNumber) const {
+void InstallHelpKey(const Help& help, QWidget& dialog, int templateNumber) {
     // A plain F1 only: Shift+F1 and the others are different key sequences.
     auto* key = new QShortcut(QKeySequence(Qt::Key_F1), &dialog);
     key->setContext(Qt::WindowShortcut);
     QObject::connect(key, &QShortcut::activated, &dialog,
-                     [this, templateNumber] { Open(kHelpTopicBase + templateNumber); });
+                     [&help, templateNumber] { help.Open(kHelpTopicBase + templateNumber); });
 }
 
 }  // namespace shell

@@ -1,4 +1,4 @@
-// The help page: where it is installed, and handing it to the system's browser.
+// The Windows program's help: its page, installed beside the program, and the system's browser.
 #include "shell/win32/help.hpp"
 
 #include <windows.h>
@@ -6,7 +6,6 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 
-#include "platform/dir_search.hpp"
 #include "platform/win32/wide.hpp"
 #include "shell/win32/template_dialog.hpp"
 
@@ -54,14 +53,15 @@ std::wstring HttpCommand() {
 
 class SystemBrowser final : public HelpBrowser {
 public:
-    bool OpenPage(const std::string& file, const std::string& url) override {
+    // The browser either takes the page at once or not at all: failedLater is never called.
+    bool OpenPage(const HelpPage& page, std::function<void()>) override {
         if (const std::wstring command = HttpCommand(); !command.empty()) {
-            if (Start(BrowserCommandLine(command, WideText(url)))) {
+            if (Start(BrowserCommandLine(command, WideText(page.url)))) {
                 return true;
             }
         }
         const auto result = reinterpret_cast<INT_PTR>(::ShellExecuteW(
-            nullptr, L"open", WideText(file).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+            nullptr, L"open", WideText(page.file).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
         return result > 32;
     }
 };
@@ -104,17 +104,6 @@ std::string InstalledHelpFile() {
     });
     path.resize(path.find_last_of(L"\\/") + 1);
     return platform::win32::Narrow(path) + std::string(kHelpFileName);
-}
-
-Help::Help(std::string file, HelpBrowser& browser, platform::MessagePresenter& presenter)
-    : file_(std::move(file)), browser_(browser), presenter_(presenter) {}
-
-bool Help::Open(int topic) const {
-    if (!platform::IsRegularFile(file_) || !browser_.OpenPage(file_, HelpTopicUrl(file_, topic))) {
-        presenter_.ShowMessage(kHelpLaunchFailed);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace shell

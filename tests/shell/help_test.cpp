@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "resources/resource.hpp"
@@ -20,16 +21,27 @@ using testing_support::ScopedEnv;
 
 namespace {
 
-// Records each URL instead of starting a browser; works tells whether it "started".
+// Records each page instead of starting a browser; works tells whether it "started".
 class RecordingBrowser final : public shell::HelpBrowser {
 public:
-    bool OpenUrl(const QUrl& url, std::function<void()>) override {
-        opened.push_back(url);
+    bool OpenPage(const shell::HelpPage& page, std::function<void()>) override {
+        opened.push_back(page);
         return works;
     }
-    std::vector<QUrl> opened;
+    std::vector<shell::HelpPage> opened;
     bool works = true;
 };
+
+// The anchor of a topic in the help page; empty for a topic the page does not have.
+QString HelpAnchor(int topic) {
+    const std::string_view anchor = shell::HelpTopicAnchor(topic);
+    return QString::fromLatin1(anchor.data(), static_cast<qsizetype>(anchor.size()));
+}
+
+// A path as the file system's bytes.
+std::string Bytes(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
 
 // F1 belongs to the window that has the keyboard, as the one a person looks at does: makes
 // window the active one and waits until the application agrees.
@@ -51,12 +63,12 @@ private slots:
     void everyDialogTopicHasItsSectionInThePage() {
         const QByteArray page = ReadAll(QStringLiteral(PELKOR_HELP_SOURCE));
         QVERIFY(!page.isEmpty());
-        for (int dialog : {resources::IDD_MAIN, resources::IDD_ABOUTBOX}) {
-            const QString anchor = shell::HelpAnchor(shell::kHelpTopicBase + dialog);
+        for (int dialog : {IDD_MAIN, IDD_ABOUTBOX}) {
+            const QString anchor = HelpAnchor(shell::kHelpTopicBase + dialog);
             QVERIFY2(!anchor.isEmpty(), qPrintable(QString::number(dialog)));
             QVERIFY2(page.contains(("id=\"" + anchor + "\"").toUtf8()), qPrintable(anchor));
         }
-        QVERIFY(shell::HelpAnchor(shell::kHelpTopicBase + resources::IDD_LISTVIEW).isEmpty());
+        QVERIFY(HelpAnchor(shell::kHelpTopicBase + IDD_LISTVIEW).isEmpty());
     }
 
     void buildTreeHoldsThePageWhereTheProgramLooks() {
@@ -99,7 +111,7 @@ private slots:
         RecordingPresenter presenter;
         RecordingBrowser browser;
         browser.works = browserWorks;
-        shell::CListMainDlg main("", &presenter, nullptr, nullptr, &browser);
+        shell::CListMainDlg main("", {.presenter = &presenter, .helpBrowser = &browser});
         main.show();
         QVERIFY(Activate(&main));
         auto pressF1 = [&](QWidget* dialog) {
@@ -117,7 +129,7 @@ private slots:
                 box->close();
             });
             driver.Start();
-            main.OnSysCommand(resources::IDM_ABOUTBOX);
+            main.OnSysCommand(IDM_ABOUTBOX);
             QVERIFY(driver.Done());
         } else {
             pressF1(&main);
@@ -128,8 +140,10 @@ private slots:
             return;
         }
         QCOMPARE(browser.opened.size(), std::size_t{1});
-        QCOMPARE(browser.opened[0].toLocalFile(), shell::InstalledHelpFile());
-        QCOMPARE(browser.opened[0].fragment(), fragment);
+        const shell::HelpPage& page = browser.opened[0];
+        QCOMPARE(page.file, Bytes(shell::InstalledHelpFile()));
+        QCOMPARE(QString::fromStdString(page.anchor), fragment);
+        QCOMPARE(page.url, shell::FileUrl(page.file) + "#" + fragment.toStdString());
         QCOMPARE(presenter.messages, browserWorks
                                          ? std::vector<std::string>{}
                                          : std::vector<std::string>{"ﾍﾙﾌﾟの起動に失敗しました。"});
@@ -139,8 +153,8 @@ private slots:
     // holding the topic's section, in the build tree as where it is installed.
     void everyTopicHasItsOwnPageBesideThePage() {
         const QDir dir = QFileInfo(shell::InstalledHelpFile()).dir();
-        for (int dialog : {resources::IDD_MAIN, resources::IDD_ABOUTBOX}) {
-            const QString anchor = shell::HelpAnchor(shell::kHelpTopicBase + dialog);
+        for (int dialog : {IDD_MAIN, IDD_ABOUTBOX}) {
+            const QString anchor = HelpAnchor(shell::kHelpTopicBase + dialog);
             const QByteArray topic = ReadAll(dir.filePath(anchor + ".html"));
             QVERIFY2(topic.contains(("<section id=\"" + anchor + "\">").toUtf8()),
                      qPrintable(anchor));
@@ -175,8 +189,9 @@ private slots:
         }
         ScopedEnv path("PATH", scratch.path().toUtf8().constData());
         RecordingPresenter presenter;
-        const shell::Help help(shell::InstalledHelpFile(), shell::DesktopHelpBrowser(), presenter);
-        const int topic = shell::kHelpTopicBase + resources::IDD_ABOUTBOX;
+        const shell::Help help(Bytes(shell::InstalledHelpFile()), shell::DesktopHelpBrowser(),
+                               presenter);
+        const int topic = shell::kHelpTopicBase + IDD_ABOUTBOX;
         QCOMPARE(help.Open(topic), exitStatus >= 0);
         const std::vector<std::string> failed{"ﾍﾙﾌﾟの起動に失敗しました。"};
         if (fails) {
@@ -188,9 +203,8 @@ private slots:
             QVERIFY(presenter.messages.empty());
         }
         if (exitStatus >= 0) {
-            const QString page = QFileInfo(shell::InstalledHelpFile())
-                                     .dir()
-                                     .filePath(shell::HelpAnchor(topic) + ".html");
+            const QString page =
+                QFileInfo(shell::InstalledHelpFile()).dir().filePath(HelpAnchor(topic) + ".html");
             QTRY_COMPARE_WITH_TIMEOUT(ReadAll(record), page.toUtf8() + "\n", 10000);
         }
     }
@@ -199,8 +213,9 @@ private slots:
         QTemporaryDir scratch;
         RecordingPresenter presenter;
         RecordingBrowser browser;
-        const shell::Help help(scratch.filePath(QStringLiteral("pelkor.html")), browser, presenter);
-        QVERIFY(!help.Open(shell::kHelpTopicBase + resources::IDD_ABOUTBOX));
+        const shell::Help help(Bytes(scratch.filePath(QStringLiteral("pelkor.html"))), browser,
+                               presenter);
+        QVERIFY(!help.Open(shell::kHelpTopicBase + IDD_ABOUTBOX));
         QVERIFY(browser.opened.empty());
         QCOMPARE(presenter.messages, std::vector<std::string>{"ﾍﾙﾌﾟの起動に失敗しました。"});
     }
