@@ -12,15 +12,6 @@
 
 namespace shell {
 
-CListApp::CListApp(std::string argumentsText, platform::MessagePresenter* presenter,
-                   platform::EditorLauncher* editor, platform::FileSystem* fileSystem,
-                   HelpBrowser* helpBrowser)
-    : argumentsText_(std::move(argumentsText)),
-      presenter_(presenter),
-      editor_(editor),
-      fileSystem_(fileSystem),
-      helpBrowser_(helpBrowser) {}
-
 bool LoadQtJapanese() {
     QCoreApplication* application = QCoreApplication::instance();
     const QString name = QStringLiteral("qtbaseJapanese");
@@ -47,7 +38,7 @@ void SetUpApplication() {
 
 int CListApp::InitInstance() {
     SetUpApplication();
-    CListMainDlg dialog(argumentsText_, presenter_, editor_, fileSystem_, helpBrowser_);
+    CListMainDlg dialog(argumentsText_, given_);
     dialog.DoModal();
     return 0;
 }

@@ -3,10 +3,7 @@
 
 #include <string>
 
-#include "platform/editor.hpp"
-#include "platform/files.hpp"
-#include "platform/message_presenter.hpp"
-#include "shell/qt/help.hpp"
+#include "shell/dialog_services.hpp"
 
 namespace shell {
 
@@ -21,12 +18,9 @@ void SetUpApplication();
 
 class CListApp {
 public:
-    // presenter, editor, fileSystem and helpBrowser replace the message boxes, the system
-    // editor, the real file system and the desktop's browser when given.
-    explicit CListApp(std::string argumentsText, platform::MessagePresenter* presenter = nullptr,
-                      platform::EditorLauncher* editor = nullptr,
-                      platform::FileSystem* fileSystem = nullptr,
-                      HelpBrowser* helpBrowser = nullptr);
+    // The services given replace the main dialog's own (see CListMainDlg).
+    explicit CListApp(std::string argumentsText, const GivenServices& given = {})
+        : argumentsText_(std::move(argumentsText)), given_(given) {}
 
     // Runs the main dialog until it closes (in batch mode: the batch run) and returns the
     // process's exit code, 0 in every case.
@@ -34,10 +28,7 @@ public:
 
 private:
     std::string argumentsText_;
-    platform::MessagePresenter* presenter_;
-    platform::EditorLauncher* editor_;
-    platform::FileSystem* fileSystem_;
-    HelpBrowser* helpBrowser_;
+    GivenServices given_;
 };
 
 }  // namespace shell

@@ -2,6 +2,7 @@
 #include "shell/qt/main_dialog.hpp"
 
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,26 +21,24 @@
 
 namespace shell {
 
-CListMainDlg::CListMainDlg(std::string argumentsText, platform::MessagePresenter* presenter,
-                           platform::EditorLauncher* editor, platform::FileSystem* fileSystem,
-                           HelpBrowser* helpBrowser, QWidget* parent)
+CListMainDlg::CListMainDlg(std::string argumentsText, const GivenServices& given, QWidget* parent)
     : TemplateDialog(std::make_unique<Ui::CListMainDlg>(), parent),
       ui_(&FormOf<Ui::CListMainDlg>()),
       argumentsText_(std::move(argumentsText)),
       messageBoxes_(this),
-      presenter_(presenter != nullptr ? *presenter : messageBoxes_),
-      fileSystem_(fileSystem != nullptr ? *fileSystem : platform::SystemFileSystem()),
-      main_(*this, presenter_, editor != nullptr ? *editor : DesktopEditorLauncher(), fileSystem_),
-      help_(InstalledHelpFile(), helpBrowser != nullptr ? *helpBrowser : DesktopHelpBrowser(),
-            presenter_),
-      aboutItemText_(TextFromBytes(resources::LoadString(resources::IDS_ABOUTBOX))) {
+      services_(ResolveServices(given, {messageBoxes_, DesktopEditorLauncher(),
+                                        platform::SystemFileSystem(), DesktopHelpBrowser()})),
+      main_(*this, services_.presenter, services_.editor, services_.fileSystem),
+      help_(QFile::encodeName(InstalledHelpFile()).toStdString(), services_.helpBrowser,
+            services_.presenter),
+      aboutItemText_(TextFromBytes(resources::LoadString(IDS_ABOUTBOX))) {
     connect(ui_->IDOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui_->IDC_BROWSE, &QPushButton::clicked, this, &CListMainDlg::OnBrowse);
     connect(ui_->IDC_SHOW, &QPushButton::clicked, this, &CListMainDlg::WriteVersionList);
     for (QWidget* control : findChildren<QWidget*>()) {
         control->installEventFilter(this);
     }
-    help_.InstallKey(*this, resources::IDD_MAIN);
+    InstallHelpKey(help_, *this, IDD_MAIN);
 }
 
 CListMainDlg::~CListMainDlg() = default;
@@ -93,7 +92,7 @@ void CListMainDlg::SetInstallDirText(const std::string& text) {
 }
 
 void CListMainDlg::ShowListViewer(const std::string& listPath, const std::string& instruction) {
-    CListViewDlg viewer(listPath, presenter_, fileSystem_, this);
+    CListViewDlg viewer(listPath, services_.presenter, services_.fileSystem, this);
     if (!instruction.empty()) {
         viewer.SetInstruction(instruction);
     }
@@ -110,12 +109,12 @@ std::optional<std::string> CListMainDlg::RunDirectoryPicker(const std::string& l
 
 void CListMainDlg::OnAbout() {
     CAboutDlg about(this);
-    help_.InstallKey(about, resources::IDD_ABOUTBOX);
+    InstallHelpKey(help_, about, IDD_ABOUTBOX);
     about.DoModal();
 }
 
 void CListMainDlg::OnSysCommand(int command) {
-    if ((command & 0xFFF0) == resources::IDM_ABOUTBOX) {
+    if ((command & 0xFFF0) == IDM_ABOUTBOX) {
         OnAbout();
     }
 }
@@ -126,7 +125,7 @@ void CListMainDlg::ShowSystemMenu(const QPoint& globalPos) {
     }
     QMenu menu(this);
     QAction* about = menu.addAction(aboutItemText_);
-    about->setData(resources::IDM_ABOUTBOX);
+    about->setData(IDM_ABOUTBOX);
     if (QAction* chosen = menu.exec(globalPos); chosen != nullptr) {
         OnSysCommand(chosen->data().toInt());
     }

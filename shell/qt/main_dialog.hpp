@@ -6,9 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/editor.hpp"
-#include "platform/files.hpp"
-#include "platform/message_presenter.hpp"
+#include "shell/dialog_services.hpp"
+#include "shell/help.hpp"
 #include "shell/list_main.hpp"
 #include "shell/qt/dialog_template.hpp"
 #include "shell/qt/help.hpp"
@@ -28,14 +27,11 @@ class CListMainDlg : public TemplateDialog, private ListMainView {
     Q_OBJECT
 
 public:
-    // argumentsText is the command line less the program name (see ArgumentsText). presenter,
-    // editor, fileSystem and helpBrowser replace the message boxes, the system editor, the
-    // real file system and the desktop's browser when given.
-    explicit CListMainDlg(std::string argumentsText,
-                          platform::MessagePresenter* presenter = nullptr,
-                          platform::EditorLauncher* editor = nullptr,
-                          platform::FileSystem* fileSystem = nullptr,
-                          HelpBrowser* helpBrowser = nullptr, QWidget* parent = nullptr);
+    // argumentsText is the command line less the program name (see ArgumentsText). The
+    // services given replace the message boxes, the system editor, the real file system and
+    // the desktop's browser.
+    explicit CListMainDlg(std::string argumentsText, const GivenServices& given = {},
+                          QWidget* parent = nullptr);
     ~CListMainDlg() override;
 
     // Proposes the install directory in the field, then tests the batch switch. False when the
@@ -86,8 +82,7 @@ private:
     Ui::CListMainDlg* const ui_;
     std::string argumentsText_;
     MessageBoxPresenter messageBoxes_;
-    platform::MessagePresenter& presenter_;
-    platform::FileSystem& fileSystem_;
+    DialogServices services_;
     ListMain main_;
     Help help_;
     QString aboutItemText_;

@@ -1,7 +1,7 @@
 // The main dialog: the install directory, Browse, Display and Exit (template 102).
 #include "shell/win32/main_dialog.hpp"
 
-#include "resources/win32/resource.h"
+#include "resources/resource.h"
 #include "shell/win32/about_box.hpp"
 #include "shell/win32/directory_picker.hpp"
 #include "shell/win32/list_viewer.hpp"
@@ -15,18 +15,15 @@ void ExitNow(UINT exitCode) {
 
 }  // namespace
 
-CListMainDlg::CListMainDlg(std::string argumentsText, platform::MessagePresenter* presenter,
-                           platform::EditorLauncher* editor, platform::FileSystem* fileSystem,
-                           HelpBrowser* helpBrowser, ProcessExit exitProcess)
+CListMainDlg::CListMainDlg(std::string argumentsText, const GivenServices& given,
+                           ProcessExit exitProcess)
     : TemplateDialog(IDD_MAIN, nullptr),
       MainIcon(::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))),
       argumentsText_(std::move(argumentsText)),
-      presenter_(presenter != nullptr ? *presenter : messageBoxes_),
-      fileSystem_(fileSystem != nullptr ? *fileSystem : platform::SystemFileSystem()),
-      main_(*this, presenter_, editor != nullptr ? *editor : platform::SystemEditorLauncher(),
-            fileSystem_),
-      help_(InstalledHelpFile(), helpBrowser != nullptr ? *helpBrowser : SystemHelpBrowser(),
-            presenter_),
+      services_(ResolveServices(given, {messageBoxes_, platform::SystemEditorLauncher(),
+                                        platform::SystemFileSystem(), SystemHelpBrowser()})),
+      main_(*this, services_.presenter, services_.editor, services_.fileSystem),
+      help_(InstalledHelpFile(), services_.helpBrowser, services_.presenter),
       exitProcess_(exitProcess != nullptr ? exitProcess : ExitNow) {}
 
 BOOL CListMainDlg::OnInitDialog() {
@@ -135,7 +132,7 @@ void CListMainDlg::SetInstallDirText(const std::string& text) {
 }
 
 void CListMainDlg::ShowListViewer(const std::string& listPath, const std::string& instruction) {
-    CListViewDlg viewer(Handle(), listPath, presenter_, fileSystem_);
+    CListViewDlg viewer(Handle(), listPath, services_.presenter, services_.fileSystem);
     viewer.instruction = instruction;
     viewer.DoModal();
 }

@@ -4,9 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/editor.hpp"
-#include "platform/files.hpp"
-#include "platform/message_presenter.hpp"
+#include "shell/dialog_services.hpp"
 #include "shell/list_main.hpp"
 #include "shell/win32/help.hpp"
 #include "shell/win32/message_box_presenter.hpp"
@@ -20,13 +18,10 @@ using ProcessExit = void (*)(UINT exitCode);
 class CListMainDlg : public TemplateDialog, private ListMainView {
 public:
     // argumentsText is the command line less the program name (ArgumentsFromCommandLine).
-    // presenter, editor, fileSystem, helpBrowser and exitProcess replace the message boxes,
-    // Notepad, the real file system, the system's browser and ExitProcess when given.
-    explicit CListMainDlg(std::string argumentsText,
-                          platform::MessagePresenter* presenter = nullptr,
-                          platform::EditorLauncher* editor = nullptr,
-                          platform::FileSystem* fileSystem = nullptr,
-                          HelpBrowser* helpBrowser = nullptr, ProcessExit exitProcess = nullptr);
+    // The services given and exitProcess replace the message boxes, Notepad, the real file
+    // system, the system's browser and ExitProcess.
+    explicit CListMainDlg(std::string argumentsText, const GivenServices& given = {},
+                          ProcessExit exitProcess = nullptr);
 
     bool BatchMode() const { return main_.BatchMode; }
 
@@ -58,8 +53,7 @@ private:
 
     std::string argumentsText_;
     MessageBoxPresenter messageBoxes_;
-    platform::MessagePresenter& presenter_;
-    platform::FileSystem& fileSystem_;
+    DialogServices services_;
     ListMain main_;
     Help help_;
     ProcessExit exitProcess_;

@@ -118,7 +118,8 @@ private slots:
             main->ExitButton()->click();
         });
         driver.Start();
-        QCOMPARE(shell::CListApp("", &presenter, &editor).InitInstance(), 0);
+        shell::CListApp app("", {.presenter = &presenter, .editor = &editor});
+        QCOMPARE(app.InitInstance(), 0);
         QVERIFY(driver.Done());
         QCOMPARE(field, suite_);
         QVERIFY(focusOnBrowse);
@@ -146,7 +147,8 @@ private slots:
             main->ExitButton()->click();
         });
         driver.Start();
-        QCOMPARE(shell::CListApp("", &presenter).InitInstance(), 0);
+        shell::CListApp app("", {.presenter = &presenter});
+        QCOMPARE(app.InitInstance(), 0);
         QVERIFY(driver.Done());
         QVERIFY(!texts.isEmpty());
         QVERIFY2(!texts.contains(QStringLiteral("&Undo")), qPrintable(texts.join(' ')));
@@ -171,7 +173,8 @@ private slots:
             window->close();
         });
         driver.Start();
-        QCOMPARE(shell::CListApp("-maruhi x", &presenter, &editor).InitInstance(), 0);
+        shell::CListApp app("-maruhi x", {.presenter = &presenter, .editor = &editor});
+        QCOMPARE(app.InitInstance(), 0);
         QVERIFY(!windowShown);
         QVERIFY(!AnyWindowVisible());
         QVERIFY(presenter.messages.empty());
@@ -194,7 +197,8 @@ private slots:
         ScopedEnv windir("WINDIR", WindirFor(install).toUtf8().constData());
         RecordingPresenter presenter;
         RecordingEditor editor;
-        QCOMPARE(shell::CListApp("-maruhi", &presenter, &editor).InitInstance(), 0);
+        shell::CListApp app("-maruhi", {.presenter = &presenter, .editor = &editor});
+        QCOMPARE(app.InitInstance(), 0);
         const std::string expected =
             exists ? std::string(versionlist::kNothingFoundMessage)
                    : "List File[" + install.toStdString() + "/version.lis] Create Error\n";

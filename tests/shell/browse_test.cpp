@@ -140,7 +140,7 @@ void BrowseTest::selectAtOnceAppendsOneSeparator() {
     result.replace(QLatin1Char('%'), root_);
     current = current == QStringLiteral("/") ? current : root_ + QLatin1Char('/') + current;
 
-    CListMainDlg main("", &presenter_, &editor_);
+    CListMainDlg main("", {.presenter = &presenter_, .editor = &editor_});
     main.show();
     main.InstallDirField()->setText(field);
     PickerState picker;
@@ -162,7 +162,7 @@ void BrowseTest::selectAtOnceAppendsOneSeparator() {
 }
 
 void BrowseTest::selectAfterOpeningPutsTheLabelIntoTheField() {
-    CListMainDlg main("", &presenter_, &editor_);
+    CListMainDlg main("", {.presenter = &presenter_, .editor = &editor_});
     main.show();
     main.InstallDirField()->setText(root_ + QStringLiteral("/komar"));
     PickerState picker;
@@ -180,7 +180,7 @@ void BrowseTest::selectAfterOpeningPutsTheLabelIntoTheField() {
 }
 
 void BrowseTest::cancelKeepsTheFieldButTheCurrentDirectoryMoves() {
-    CListMainDlg main("", &presenter_, &editor_);
+    CListMainDlg main("", {.presenter = &presenter_, .editor = &editor_});
     main.show();
     const QString field = root_ + QStringLiteral("/komar");
     main.InstallDirField()->setText(field);
@@ -202,7 +202,7 @@ void BrowseTest::enterOnBrowseThenEnterReturnsTheProposedDirectory() {
     QVERIFY(WriteSettings(root_ + QStringLiteral("/windir"), root_ + QStringLiteral("/komar"),
                           QString()));
     testing_support::ScopedEnv windir("WINDIR", qPrintable(root_ + QStringLiteral("/windir")));
-    CListMainDlg main("", &presenter_, &editor_);
+    CListMainDlg main("", {.presenter = &presenter_, .editor = &editor_});
     QVERIFY(main.OnInitDialog());
     main.show();
     QVERIFY(QTest::qWaitForWindowActive(&main));
@@ -233,7 +233,7 @@ void BrowseTest::enterOnBrowseThenEnterReturnsTheProposedDirectory() {
 }
 
 void BrowseTest::pickerOpensAtItsTemplatePositionOverTheMainDialog() {
-    CListMainDlg main("", &presenter_, &editor_);
+    CListMainDlg main("", {.presenter = &presenter_, .editor = &editor_});
     main.move(40, 30);
     main.show();
     PickerState picker;
@@ -250,7 +250,7 @@ void BrowseTest::pickerOpensAtItsTemplatePositionOverTheMainDialog() {
 void BrowseTest::fieldThatIsNoUtf8KeepsItsBytes() {
     const std::string odd = root_.toStdString() + "/\xff\xfe";
     QCOMPARE(::mkdir(odd.c_str(), 0700), 0);
-    CListMainDlg main("", &presenter_, &editor_);
+    CListMainDlg main("", {.presenter = &presenter_, .editor = &editor_});
     main.show();
     main.InstallDirField()->setText(shell::TextFromBytes(odd));
     std::string label, current;

@@ -126,7 +126,7 @@ private slots:
     // No text of any dialog may come out as boxes for lack of glyphs.
     void everyTextHasGlyphsInTheDialogFont() {
         RecordingPresenter presenter;
-        CListMainDlg main("", &presenter);
+        CListMainDlg main("", {.presenter = &presenter});
         CAboutDlg about;
         CListViewDlg viewer("/nonexistent/version.lis", presenter);
         for (QWidget* dialog : {static_cast<QWidget*>(&main), static_cast<QWidget*>(&about),
@@ -165,7 +165,7 @@ private slots:
 
     void mainDialogTemplate() {
         RecordingPresenter presenter;
-        CListMainDlg main("", &presenter);
+        CListMainDlg main("", {.presenter = &presenter});
         QCOMPARE(main.windowTitle(), QStringLiteral("KOMA-R ﾊﾞｰｼﾞｮﾝ表示"));
         QCOMPARE(Button(main, "IDOK")->text(), QStringLiteral("終了"));
         QCOMPARE(Button(main, "IDC_BROWSE")->text(), QStringLiteral("参照"));
@@ -240,7 +240,7 @@ private slots:
         QFETCH(QRect, units);
         QFETCH(int, controlId);
         RecordingPresenter presenter;
-        CListMainDlg main("", &presenter);
+        CListMainDlg main("", {.presenter = &presenter});
         CAboutDlg about;
         CListViewDlg viewer("/nonexistent/version.lis", presenter);
         shell::CSpecFileDialog picker(QStringLiteral("x/"), nullptr, {QStringLiteral("/")});
@@ -255,7 +255,7 @@ private slots:
 
     void templateSizes() {
         RecordingPresenter presenter;
-        CListMainDlg main("", &presenter);
+        CListMainDlg main("", {.presenter = &presenter});
         CAboutDlg about;
         CListViewDlg viewer("/nonexistent/version.lis", presenter);
         shell::CSpecFileDialog picker(QStringLiteral("x/"), nullptr, {QStringLiteral("/")});
@@ -358,7 +358,7 @@ private slots:
 
     void mainDialogIsCentredInTheWorkAreaAndAboutOverIt() {
         RecordingPresenter presenter;
-        CListMainDlg main("", &presenter);
+        CListMainDlg main("", {.presenter = &presenter});
         shell::PlaceDialog(main, nullptr);
         main.show();
         const QRect area = main.screen()->availableGeometry();
@@ -470,7 +470,7 @@ private slots:
             QVERIFY2(opaque > size * size / 3, qPrintable(QString::number(size)));
         }
         RecordingPresenter presenter;
-        CListMainDlg main("", &presenter);
+        CListMainDlg main("", {.presenter = &presenter});
         main.OnInitDialog();
         CAboutDlg about;
         CListViewDlg viewer("/nonexistent/version.lis", presenter);
@@ -563,7 +563,7 @@ private slots:
     // rule for every combo box), so its label comes as the labelling relation.
     void everyControlHasTheNameItsLabelShows() {
         RecordingPresenter presenter;
-        CListMainDlg main("", &presenter);
+        CListMainDlg main("", {.presenter = &presenter});
         CListViewDlg viewer("/nonexistent/version.lis", presenter);
         shell::CSpecFileDialog picker(QStringLiteral("/"), nullptr, {QStringLiteral("/")});
         const struct {

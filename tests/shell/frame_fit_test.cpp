@@ -65,7 +65,7 @@ private slots:
     void viewerWithItsFrameFitsTheScreen() {
         RecordingPresenter presenter;
         RecordingEditor editor;
-        shell::CListMainDlg main("", &presenter, &editor);
+        shell::CListMainDlg main("", {.presenter = &presenter, .editor = &editor});
         main.OnInitDialog();
         shell::PlaceDialog(main, nullptr);
         main.show();

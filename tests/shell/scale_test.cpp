@@ -79,7 +79,7 @@ private slots:
         QFETCH(QString, dialog);
         RecordingPresenter presenter;
         RecordingEditor editor;
-        shell::CListMainDlg main("", &presenter, &editor);
+        shell::CListMainDlg main("", {.presenter = &presenter, .editor = &editor});
         Shown shown;
         ModalDriver driver;
         if (dialog == QStringLiteral("main")) {
@@ -94,7 +94,7 @@ private slots:
             driver.Then(Record(shown));
             driver.Start();
             if (dialog == QStringLiteral("about")) {
-                main.OnSysCommand(resources::IDM_ABOUTBOX);
+                main.OnSysCommand(IDM_ABOUTBOX);
             } else if (dialog == QStringLiteral("viewer")) {
                 main.ShowButton()->click();
             } else {

@@ -103,7 +103,7 @@ private slots:
     void everyDialogAsksForACloseBoxOnly() {
         QFETCH(QString, dialog);
         RecordingPresenter presenter;
-        shell::CListMainDlg main("", &presenter);
+        shell::CListMainDlg main("", {.presenter = &presenter});
         Hints hints;
         ModalDriver driver;
         driver.Then(Read(hints));
@@ -118,7 +118,7 @@ private slots:
             main.show();
             driver.Start();
             if (dialog == QStringLiteral("about")) {
-                main.OnSysCommand(resources::IDM_ABOUTBOX);
+                main.OnSysCommand(IDM_ABOUTBOX);
             } else {
                 main.BrowseButton()->click();
             }

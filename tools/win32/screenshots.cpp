@@ -17,7 +17,7 @@
 
 #include "platform/files.hpp"
 #include "platform/win32/wide.hpp"
-#include "resources/win32/resource.h"
+#include "resources/resource.h"
 #include "shell/win32/directory_picker.hpp"
 #include "shell/win32/main_dialog.hpp"
 
@@ -266,7 +266,7 @@ int wmain(int argc, wchar_t** argv) {
     };
 
     StderrPresenter presenter;
-    shell::CListMainDlg main("", &presenter);
+    shell::CListMainDlg main("", {.presenter = &presenter});
     const std::wstring mainCaption = shell::WideText("KOMA-R ﾊﾞｰｼﾞｮﾝ表示");
     Session session;
     session.Then([&] { return ActiveWith(mainCaption); },
