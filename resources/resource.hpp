@@ -1,29 +1,23 @@
-// Resource numbers of the program's dialogs, controls, icon and string table.
+// The Qt program's resources: the numbers of resources/resource.h, the string table's text and
+// the program icon's path in resources/pelkor.qrc.
 #pragma once
 
 #include <string_view>
 
+#include "resources/resource.h"
+
+// The forms name their controls after these numbers (IDC_BROWSE, IDR_MAINFRAME): as macros they
+// would rename the controls in the code the forms are made into. The Qt program never needs
+// them as numbers.
+#undef IDC_BROWSE
+#undef IDC_SHOW
+#undef IDC_INSTALL_DIR
+#undef IDC_LIST_TEXT
+#undef IDR_MAINFRAME
+
 namespace resources {
 
-// Dialog templates (resources/qt/*.ui for the Qt program).
-inline constexpr int IDD_ABOUTBOX = 100;
-inline constexpr int IDD_MAIN = 102;
-inline constexpr int IDD_LISTVIEW = 129;
-
-// The program icon (resources/icons/pelkor.svg).
-inline constexpr int IDR_MAINFRAME = 128;
-
-// Controls.
-inline constexpr int IDC_BROWSE = 1000;
-inline constexpr int IDC_SHOW = 1001;
-inline constexpr int IDC_INSTALL_DIR = 1002;
-inline constexpr int IDC_LIST_TEXT = 1003;
-
-// Commands.
-inline constexpr int IDM_ABOUTBOX = 0x10;
-
 // String table.
-inline constexpr int IDS_ABOUTBOX = 101;
 inline constexpr std::string_view kStringAboutBox = "ﾊﾞｰｼﾞｮﾝ情報(pelkor) (&A)...";
 
 // The text of string id (UTF-8); empty for a number the table does not hold.

@@ -2,7 +2,7 @@
 #include "shell/help_topic.hpp"
 
 #include "platform/paths.hpp"
-#include "resources/resource.hpp"
+#include "resources/resource.h"
 
 namespace shell {
 namespace {
@@ -20,9 +20,9 @@ bool IsDriveLetter(char c) {
 
 std::string_view HelpTopicAnchor(int topic) {
     switch (topic - kHelpTopicBase) {
-        case resources::IDD_MAIN:
+        case IDD_MAIN:
             return "main-dialog";
-        case resources::IDD_ABOUTBOX:
+        case IDD_ABOUTBOX:
             return "about-box";
         default:
             return {};

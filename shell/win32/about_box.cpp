@@ -1,7 +1,7 @@
 // The About box: program name, version and legal notice (template 100).
 #include "shell/win32/about_box.hpp"
 
-#include "resources/win32/resource.h"
+#include "resources/resource.h"
 
 namespace shell {
 
