@@ -115,7 +115,7 @@ private slots:
         QVERIFY(WriteSettings(windir.path(), QString(), QStringLiteral("/opt/koma/Bin")));
         ScopedEnv env("WINDIR", windir.path().toUtf8().constData());
         RecordingPresenter presenter;
-        CListMainDlg main("", &presenter);
+        CListMainDlg main("", {.presenter = &presenter});
         QVERIFY(main.OnInitDialog());
         QCOMPARE(main.InstallDirField()->text(), QStringLiteral("/opt/koma"));
         QVERIFY(!main.BatchMode());
@@ -124,7 +124,7 @@ private slots:
 
     void focusStartsOnBrowseAndTabMovesOnlyBetweenBrowseAndDisplay() {
         RecordingPresenter presenter;
-        CListMainDlg main("", &presenter);
+        CListMainDlg main("", {.presenter = &presenter});
         main.OnInitDialog();
         main.show();
         main.activateWindow();
@@ -143,51 +143,56 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), main.BrowseButton());
     }
 
-    void enterOnBrowsePressesBrowse() {
+    // The dialog's keys: Enter presses the focused Browse, Enter in the field is Exit (the
+    // default button there), Esc ends the dialog. None of them runs Display.
+    void keysEndTheDialogOrPressBrowse_data() {
+        QTest::addColumn<bool>("inField");  // the key goes to the field, else to Browse
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("browsePresses");
+        QTest::addColumn<int>("result");  // -1: the dialog is still up
+        QTest::newRow("Enter on Browse") << false << int(Qt::Key_Return) << 1 << -1;
+        QTest::newRow("Enter in the field")
+            << true << int(Qt::Key_Return) << 0 << int(QDialog::Accepted);
+        QTest::newRow("Esc") << false << int(Qt::Key_Escape) << 0 << int(QDialog::Rejected);
+    }
+
+    void keysEndTheDialogOrPressBrowse() {
+        QFETCH(bool, inField);
+        QFETCH(int, key);
+        QFETCH(int, browsePresses);
+        QFETCH(int, result);
         RecordingPresenter presenter;
-        CListMainDlg main("", &presenter);
+        CListMainDlg main("", {.presenter = &presenter});
         main.OnInitDialog();
         main.show();
         main.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&main));
+        QWidget* target = main.BrowseButton();
+        if (inField) {
+            target = main.InstallDirField();
+            target->setFocus();
+            QVERIFY(main.ExitButton()->isDefault());
+        }
+        QCOMPARE(QApplication::focusWidget(), target);
         QSignalSpy browse(main.BrowseButton(), &QPushButton::clicked);
         ModalDriver driver;
         driver.Then([](QWidget* picker) { picker->close(); });  // what Browse opens
-        driver.Start();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(browse.count(), 1);
-        QVERIFY(main.isVisible());
-    }
-
-    void enterInTheFieldEndsTheDialog() {
-        RecordingPresenter presenter;
-        CListMainDlg main("", &presenter);
-        main.OnInitDialog();
-        main.show();
-        main.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&main));
-        main.InstallDirField()->setFocus();
-        QVERIFY(main.ExitButton()->isDefault());
-        QTest::keyClick(main.InstallDirField(), Qt::Key_Return);
-        QVERIFY(!main.isVisible());
-        QCOMPARE(main.result(), int(QDialog::Accepted));
-        QVERIFY(presenter.messages.empty());  // Enter did not run Display
-    }
-
-    void escEndsTheDialog() {
-        RecordingPresenter presenter;
-        CListMainDlg main("", &presenter);
-        main.OnInitDialog();
-        main.show();
-        QTest::keyClick(main.BrowseButton(), Qt::Key_Escape);
-        QVERIFY(!main.isVisible());
-        QCOMPARE(main.result(), int(QDialog::Rejected));
+        if (browsePresses > 0) {
+            driver.Start();
+        }
+        QTest::keyClick(target, Qt::Key(key));
+        QCOMPARE(browse.count(), browsePresses);
+        QCOMPARE(main.isVisible(), result < 0);
+        if (result >= 0) {
+            QCOMPARE(main.result(), result);
+        }
+        QVERIFY(presenter.messages.empty());
     }
 
     void displayWritesTheListAndShowsItScrolledDown() {
         RecordingPresenter presenter;
         RecordingEditor editor;
-        CListMainDlg main("", &presenter, &editor);
+        CListMainDlg main("", {.presenter = &presenter, .editor = &editor});
         main.OnInitDialog();
         main.show();
         SetField(main, suite_ + "/");  // one trailing separator is dropped by the run
@@ -222,7 +227,7 @@ private slots:
         const QString suite = dir.filePath(QStringLiteral("suite"));
         QVERIFY(CopyTree(suite_, suite));
         RecordingPresenter presenter;
-        CListMainDlg main("", &presenter);
+        CListMainDlg main("", {.presenter = &presenter});
         main.OnInitDialog();
         main.show();
         SetField(main, suite);
@@ -258,7 +263,7 @@ private slots:
         const std::string odd = dir.path().toStdString() + "/\xff\xfe";
         QCOMPARE(::rename(copy.toStdString().c_str(), odd.c_str()), 0);
         RecordingPresenter presenter;
-        CListMainDlg main("", &presenter);
+        CListMainDlg main("", {.presenter = &presenter});
         main.OnInitDialog();
         main.show();
         SetField(main, shell::TextFromBytes(odd));
@@ -273,13 +278,27 @@ private slots:
         QCOMPARE(::access((odd + "/version.lis").c_str(), R_OK), 0);
     }
 
-    void displayWithNothingFoundShowsTheMessageAndNoViewer() {
-        QTemporaryDir empty;
+    // A run that lists nothing says why in one message and shows no viewer, nor starts the
+    // editor: a directory holding nothing of the suite (the list is still written), and one
+    // that is not there (no list can be created in it).
+    void displayThatListsNothingShowsItsMessageAndNoViewer_data() {
+        QTest::addColumn<bool>("exists");  // the field names an empty directory, else a missing one
+        QTest::newRow("nothing found") << true;
+        QTest::newRow("missing directory") << false;
+    }
+
+    void displayThatListsNothingShowsItsMessageAndNoViewer() {
+        QFETCH(bool, exists);
+        QTemporaryDir dir;
+        const QString field = exists ? dir.path() : dir.filePath(QStringLiteral("not-there"));
+        const std::string message =
+            exists ? std::string(versionlist::kNothingFoundMessage)
+                   : "List File[" + field.toStdString() + "/version.lis] Create Error\n";
         RecordingPresenter presenter;
         RecordingEditor editor;
-        CListMainDlg main("", &presenter, &editor);
+        CListMainDlg main("", {.presenter = &presenter, .editor = &editor});
         main.OnInitDialog();
-        SetField(main, empty.path());
+        SetField(main, field);
         bool viewerShown = false;
         ModalDriver driver;
         driver.Then([&](QWidget* window) {
@@ -289,9 +308,9 @@ private slots:
         driver.Start();
         main.WriteVersionList();
         QVERIFY(!viewerShown);
-        QCOMPARE(presenter.messages, Messages({std::string(versionlist::kNothingFoundMessage)}));
+        QCOMPARE(presenter.messages, Messages({message}));
         QVERIFY(editor.paths.empty());
-        QVERIFY(QFile::exists(empty.filePath(QStringLiteral("version.lis"))));
+        QCOMPARE(QFile::exists(field + QStringLiteral("/version.lis")), exists);
     }
 
     // The dialog's file system is the run's: an empty field asks it for the root's list,
@@ -300,32 +319,12 @@ private slots:
         testing_support::TestFileSystem fileSystem;
         fileSystem.failCreate = true;
         RecordingPresenter presenter;
-        CListMainDlg main("", &presenter, nullptr, &fileSystem);
+        CListMainDlg main("", {.presenter = &presenter, .fileSystem = &fileSystem});
         main.OnInitDialog();
         SetField(main, QString());
         main.WriteVersionList();
         QCOMPARE(fileSystem.createRequests, std::vector<std::string>{"/version.lis"});
         QCOMPARE(presenter.messages, Messages({"List File[/version.lis] Create Error\n"}));
-    }
-
-    void displayWithAMissingDirectoryShowsTheCreateError() {
-        QTemporaryDir dir;
-        const QString missing = dir.filePath(QStringLiteral("not-there"));
-        RecordingPresenter presenter;
-        CListMainDlg main("", &presenter);
-        main.OnInitDialog();
-        SetField(main, missing);
-        bool viewerShown = false;
-        ModalDriver driver;
-        driver.Then([&](QWidget* window) {
-            viewerShown = true;
-            window->close();
-        });
-        driver.Start();
-        main.WriteVersionList();
-        QVERIFY(!viewerShown);
-        QCOMPARE(presenter.messages,
-                 Messages({"List File[" + missing.toStdString() + "/version.lis] Create Error\n"}));
     }
 
     void contextMenuOffersAboutAndOpensIt_data() {
@@ -338,7 +337,7 @@ private slots:
     void contextMenuOffersAboutAndOpensIt() {
         QFETCH(int, how);
         RecordingPresenter presenter;
-        CListMainDlg main("", &presenter);
+        CListMainDlg main("", {.presenter = &presenter});
         main.OnInitDialog();
         shell::PlaceDialog(main, nullptr);
         main.show();
@@ -388,7 +387,7 @@ private slots:
 
     void emptyString101MeansNoMenu() {
         RecordingPresenter presenter;
-        CListMainDlg main("", &presenter);
+        CListMainDlg main("", {.presenter = &presenter});
         main.SetAboutItemText(QString());
         main.OnInitDialog();
         main.show();
@@ -408,7 +407,7 @@ private slots:
 
     void systemCommandsOfTheAboutRangeOpenTheAboutBox() {
         RecordingPresenter presenter;
-        CListMainDlg main("", &presenter);
+        CListMainDlg main("", {.presenter = &presenter});
         main.OnInitDialog();
         for (int command = 0; command <= 0x21; ++command) {
             int opened = 0;
@@ -419,10 +418,7 @@ private slots:
             });
             driver.Start(command >= 0x10 && command <= 0x1F ? 10000 : 0);
             main.OnSysCommand(command);
-            QCOMPARE(opened,
-                     command >= resources::IDM_ABOUTBOX && command <= resources::IDM_ABOUTBOX + 15
-                         ? 1
-                         : 0);
+            QCOMPARE(opened, command >= IDM_ABOUTBOX && command <= IDM_ABOUTBOX + 15 ? 1 : 0);
         }
     }
 };

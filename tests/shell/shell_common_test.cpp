@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -17,10 +18,11 @@
 #include "shell/batch_switch.hpp"
 #include "shell/console_batch.hpp"
 #include "shell/directories.hpp"
+#include "shell/help.hpp"
 #include "shell/help_topic.hpp"
 #include "shell/list_main.hpp"
-#include "shell/list_run.hpp"
 #include "shell/message_caption.hpp"
+#include "shell/placement.hpp"
 #include "shell/shell_common_test_support.hpp"
 #include "support/list_rules.hpp"
 #include "support/run_over.hpp"
@@ -35,6 +37,7 @@ namespace {
 using shell_test::CurrentDirectoryGuard;
 using shell_test::kSep;
 using shell_test::Strings;
+using testing_support::RecordingEditor;
 using testing_support::RecordingPresenter;
 using testing_support::ScopedSettingsFile;
 using testing_support::TempTree;
@@ -208,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct FollowCase {
     const char* name;
-    shell::RunOutcome outcome;
+    versionlist::RunOutcome outcome;
     bool batchMode;
     shell::AfterRun after;
     friend void PrintTo(const FollowCase& c, std::ostream* os) { *os << c.name; }
@@ -221,7 +224,7 @@ TEST_P(WhatFollowsRunTest, ByOutcomeAndBatchMode) {
 }
 
 using shell::AfterRun;
-using shell::RunOutcome;
+using versionlist::RunOutcome;
 INSTANTIATE_TEST_SUITE_P(
     Cases, WhatFollowsRunTest,
     ::testing::Values(
@@ -253,6 +256,56 @@ INSTANTIATE_TEST_SUITE_P(
                       CaptionCase{"OnlyTheLastExtension", "/a/pelkor.test.bin", "pelkor.test"},
                       CaptionCase{"DotInADirectory", "/x.y/pelkor", "pelkor"},
                       CaptionCase{"NameAlone", "pelkor.exe", "pelkor"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PlacementCase {
+    const char* name;
+    int width;
+    int height;
+    shell::Rect over;
+    shell::Rect workArea;
+    shell::Point topLeft;
+    friend void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CentredOverTest : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(CentredOverTest, CentresOverTheOwnerInsideTheWorkArea) {
+    const PlacementCase& c = GetParam();
+    const shell::Point at = shell::CentredOver(c.width, c.height, c.over, c.workArea);
+    EXPECT_EQ(at.x, c.topLeft.x);
+    EXPECT_EQ(at.y, c.topLeft.y);
+}
+
+// Rectangles as x, y, width, height. The screen is 800 by 600 unless a case says otherwise.
+constexpr shell::Rect kScreen{0, 0, 800, 600};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CentredOverTest,
+    ::testing::Values(
+        PlacementCase{"Centred", 100, 50, {100, 100, 300, 200}, kScreen, {200, 175}},
+        PlacementCase{
+            "OddDifferenceDropsTheHalfPixel", 101, 51, {0, 0, 200, 100}, kScreen, {49, 24}},
+        // (800 + 100 - 301) / 2: the owner's edges summed, then halved, never the difference
+        // halved on its own (which would round the other way here).
+        PlacementCase{
+            "LargerThanTheOwnerByAnOddCount", 301, 201, {400, 300, 100, 100}, kScreen, {299, 249}},
+        PlacementCase{
+            "KeptInsideRightAndBottom", 300, 300, {650, 450, 100, 100}, kScreen, {500, 300}},
+        PlacementCase{"KeptInsideLeftAndTop", 300, 300, {-50, -80, 100, 100}, kScreen, {0, 0}},
+        PlacementCase{"LargerThanTheAreaKeepsItsTopLeftInside", 900, 700, kScreen, kScreen, {0, 0}},
+        PlacementCase{"InAWorkAreaLeftOfThePrimaryAndBelowAPanel",
+                      400,
+                      300,
+                      {-1280, 40, 1280, 984},
+                      {-1280, 40, 1280, 984},
+                      {-840, 382}},
+        PlacementCase{"OwnerOnAnotherScreenPullsTheDialogIntoThisOne",
+                      200,
+                      100,
+                      {900, 100, 300, 200},
+                      kScreen,
+                      {600, 150}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct AnchorCase {
@@ -308,6 +361,73 @@ TEST(HelpTopicUrl, PutsTheTopicsAnchorAfterThePage) {
     EXPECT_EQ(shell::HelpTopicUrl("/h/pelkor.html", 0x20000 + 129), "file:///h/pelkor.html");
 }
 
+// A browser that takes the page or not as told, and keeps the failure it may report later.
+class ScriptedBrowser final : public shell::HelpBrowser {
+public:
+    bool OpenPage(const shell::HelpPage& page, std::function<void()> failedLater) override {
+        pages.push_back(page);
+        later = std::move(failedLater);
+        return takes;
+    }
+    bool takes = true;
+    std::vector<shell::HelpPage> pages;
+    std::function<void()> later;
+};
+
+struct HelpCase {
+    const char* name;
+    bool pageThere;
+    bool browserTakes;
+    bool failsLater;  // the program the browser started ends in failure afterwards
+    int topic;
+    bool opened;        // what Open answers
+    bool browserAsked;  // whether the browser was given the page
+    std::string anchor;
+    int messages;  // how often the failure message is shown
+    friend void PrintTo(const HelpCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class HelpOpenTest : public ::testing::TestWithParam<HelpCase> {};
+
+TEST_P(HelpOpenTest, HandsThePageAtTheTopicToTheBrowserOrSaysItFailed) {
+    const HelpCase& c = GetParam();
+    TempTree tree;
+    if (c.pageThere) {
+        tree.WriteFile("pelkor.html", "<html></html>");
+    }
+    RecordingPresenter presenter;
+    ScriptedBrowser browser;
+    browser.takes = c.browserTakes;
+    const shell::Help help(tree.Path("pelkor.html"), browser, presenter);
+    EXPECT_EQ(help.Open(c.topic), c.opened);
+    if (c.failsLater) {
+        ASSERT_TRUE(browser.later);
+        browser.later();
+    }
+    ASSERT_EQ(browser.pages.size(), c.browserAsked ? 1u : 0u);
+    if (c.browserAsked) {
+        EXPECT_EQ(browser.pages[0].file, tree.Path("pelkor.html"));
+        EXPECT_EQ(browser.pages[0].anchor, c.anchor);
+        EXPECT_EQ(browser.pages[0].url, shell::HelpTopicUrl(tree.Path("pelkor.html"), c.topic));
+    }
+    EXPECT_EQ(presenter.messages,
+              Strings(static_cast<std::size_t>(c.messages), std::string(shell::kHelpLaunchFailed)));
+}
+
+constexpr int kMainTopic = 0x20000 + 102;
+constexpr int kAboutTopic = 0x20000 + 100;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HelpOpenTest,
+    ::testing::Values(
+        HelpCase{"Opened", true, true, false, kAboutTopic, true, true, "about-box", 0},
+        HelpCase{"MainDialogsTopic", true, true, false, kMainTopic, true, true, "main-dialog", 0},
+        HelpCase{"TopicThePageHasNot", true, true, false, 0x20000 + 129, true, true, "", 0},
+        HelpCase{"PageMissing", false, true, false, kAboutTopic, false, false, "", 1},
+        HelpCase{"BrowserRefuses", true, false, false, kAboutTopic, false, true, "about-box", 1},
+        HelpCase{"BrowserFailsLater", true, true, true, kAboutTopic, true, true, "about-box", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Directories, SubdirectoriesInSearchOrderWithoutFiles) {
     TempTree tree;
     for (const char* dir : {"gamma", "Alpha", ".hidden", "beta/inner"}) {
@@ -322,28 +442,12 @@ TEST(StartEditorOnList, GivesTheEditorAnAbsolutePath) {
     CurrentDirectoryGuard guard;
     TempTree tree;
     ASSERT_TRUE(platform::SetCurrentDirectory(tree.Root()));
-    struct : platform::EditorLauncher {
-        bool StartEditor(const std::string& path) override {
-            paths.push_back(path);
-            return true;
-        }
-        Strings paths;
-    } editor;
+    RecordingEditor editor;
     EXPECT_TRUE(shell::StartEditorOnList(editor, "-x" + kSep + "version.lis"));
     EXPECT_TRUE(shell::StartEditorOnList(editor, tree.Path("abs/+x/version.lis")));
     EXPECT_EQ(editor.paths,
               (Strings{tree.Path("-x/version.lis"), tree.Path("abs/+x/version.lis")}));
 }
-
-// Records each start of the editor instead of starting it.
-class RecordingEditor final : public platform::EditorLauncher {
-public:
-    bool StartEditor(const std::string& path) override {
-        paths.push_back(path);
-        return true;
-    }
-    Strings paths;
-};
 
 // A main dialog that records what the shared code asks of it; the picker answers with
 // pickerAnswer and notes where the process was while it ran.

@@ -1,5 +1,5 @@
-// Helpers of the shell's tests: driving modal windows, suite copies, settings files, and an
-// editor launcher that records instead of starting anything.
+// Helpers of the shell's tests: driving modal windows, suite copies, settings files; the
+// editor that records instead of starting anything is the test kit's.
 #pragma once
 
 #include <QApplication>
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/editor.hpp"
+#include "support/temp_tree.hpp"
 
 // Drives modal dialogs, message boxes and menus: each step waits for the next modal window
 // or popup menu to come up, then acts on it. Steps left when the deadline passes are dropped
@@ -79,15 +79,7 @@ private:
     bool timedOut_ = false;
 };
 
-// Records each start of the editor instead of starting it.
-class RecordingEditor final : public platform::EditorLauncher {
-public:
-    bool StartEditor(const std::string& path) override {
-        paths.push_back(path);
-        return true;
-    }
-    std::vector<std::string> paths;
-};
+using testing_support::RecordingEditor;
 
 // Copies the directory tree from into to (created); false on any failure.
 inline bool CopyTree(const QString& from, const QString& to) {

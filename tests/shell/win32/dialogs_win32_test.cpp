@@ -7,13 +7,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/dir_search.hpp"
 #include "platform/win32/wide.hpp"
-#include "resources/win32/resource.h"
-#include "shell/list_run.hpp"
+#include "resources/resource.h"
+#include "shell/list_main.hpp"
 #include "shell/win32/dialog_script.hpp"
 #include "shell/win32/help.hpp"
 #include "shell/win32/list_viewer.hpp"
@@ -503,7 +504,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class FailingBrowser final : public shell::HelpBrowser {
 public:
-    bool OpenPage(const std::string&, const std::string&) override { return false; }
+    bool OpenPage(const shell::HelpPage&, std::function<void()>) override { return false; }
 };
 
 TEST(HelpWin32, AMissingPageOrNoBrowserIsReported) {

@@ -11,13 +11,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/cp932.hpp"
 #include "platform/dir_search.hpp"
 #include "platform/paths.hpp"
-#include "resources/win32/resource.h"
+#include "resources/resource.h"
 #include "shell/help_topic.hpp"
 #include "shell/win32/dialog_script.hpp"
 #include "shell/win32/directory_picker.hpp"
@@ -479,34 +480,44 @@ TEST_F(MainDialogWin32, F1OpensTheHelpPageAtTheDialogsTopic) {
     EXPECT_TRUE(main.presenter.messages.empty());
 }
 
-// The switch writes the list and starts the editor on it while the dialog is initialised; the
-// process is then told to end with 0, and the dialog never shows.
-TEST_F(MainDialogWin32, BatchModeWritesTheListStartsTheEditorAndEndsUnseen) {
-    tree_.WriteFile("KOMA R/bin/kplr.exe", testing_support::ToolImage({"XKPL-R V2.10"}));
+struct BatchCase {
+    const char* name;
+    std::string arguments;
+    bool suite;  // the proposed directory holds a tool of the suite, else nothing
+    friend void PrintTo(const BatchCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BatchModeWin32 : public MainDialogWin32, public ::testing::WithParamInterface<BatchCase> {};
+
+// The switch writes the list while the dialog is initialised, then starts the editor on it
+// after a good run or has shown why not; either way the process is then told to end with 0,
+// and the dialog never shows.
+TEST_P(BatchModeWin32, WritesTheListAndEndsUnseenWithTheEditorOnlyAfterAGoodRun) {
+    const BatchCase& c = GetParam();
+    if (c.suite) {
+        tree_.WriteFile("KOMA R/bin/kplr.exe", testing_support::ToolImage({"XKPL-R V2.10"}));
+    } else {
+        tree_.MakeDir("KOMA R");
+    }
     Propose(tree_.Path("KOMA R"));
-    RecordedMainDialog main("-maruhi anything");
+    RecordedMainDialog main(c.arguments);
     shell_test::LastExit() = {};
     EXPECT_EQ(main.dialog.DoModal(), IDOK);
     EXPECT_EQ(shell_test::LastExit().calls, 1);
     EXPECT_EQ(shell_test::LastExit().code, 0u);
     EXPECT_FALSE(shell_test::LastExit().dialogVisible);
     EXPECT_TRUE(main.dialog.BatchMode());
-    EXPECT_EQ(main.editor.paths, Strings{tree_.Path("KOMA R/version.lis")});
-    EXPECT_TRUE(main.presenter.messages.empty());
+    EXPECT_EQ(main.editor.paths, c.suite ? Strings{tree_.Path("KOMA R/version.lis")} : Strings{});
+    EXPECT_EQ(main.presenter.messages,
+              c.suite ? Strings{} : Strings{std::string(testing_support::kNothingFound)});
     EXPECT_EQ(
         tree_.ReadFile("KOMA R/version.lis").substr(0, testing_support::ExpectedBanner().size()),
         testing_support::ExpectedBanner());
 }
 
-TEST_F(MainDialogWin32, BatchModeWithNothingFoundShowsTheMessageAndNoEditor) {
-    tree_.MakeDir("empty");
-    Propose(tree_.Path("empty"));
-    RecordedMainDialog main("-maruhi");
-    shell_test::LastExit() = {};
-    EXPECT_EQ(main.dialog.DoModal(), IDOK);
-    EXPECT_EQ(shell_test::LastExit().calls, 1);
-    EXPECT_EQ(main.presenter.messages, Strings{std::string(testing_support::kNothingFound)});
-    EXPECT_TRUE(main.editor.paths.empty());
-}
+INSTANTIATE_TEST_SUITE_P(Cases, BatchModeWin32,
+                         ::testing::Values(BatchCase{"SuiteFound", "-maruhi anything", true},
+                                           BatchCase{"NothingFound", "-maruhi", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,19 +16,12 @@
 
 namespace shell_test {
 
-class RecordingEditor final : public platform::EditorLauncher {
-public:
-    bool StartEditor(const std::string& path) override {
-        paths.push_back(path);
-        return true;
-    }
-    std::vector<std::string> paths;
-};
+using testing_support::RecordingEditor;
 
 class RecordingBrowser final : public shell::HelpBrowser {
 public:
-    bool OpenPage(const std::string&, const std::string& url) override {
-        urls.push_back(url);
+    bool OpenPage(const shell::HelpPage& page, std::function<void()>) override {
+        urls.push_back(page.url);
         return true;
     }
     std::vector<std::string> urls;
@@ -47,7 +41,9 @@ void RecordExit(UINT code);
 // ExitProcess.
 struct RecordedMainDialog {
     explicit RecordedMainDialog(std::string argumentsText = {})
-        : dialog(std::move(argumentsText), &presenter, &editor, nullptr, &browser, RecordExit) {}
+        : dialog(std::move(argumentsText),
+                 {.presenter = &presenter, .editor = &editor, .helpBrowser = &browser},
+                 RecordExit) {}
     testing_support::RecordingPresenter presenter;
     RecordingEditor editor;
     RecordingBrowser browser;
