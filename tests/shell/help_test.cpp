@@ -33,7 +33,7 @@ public:
 };
 
 // The anchor of a topic in the help page; empty for a topic the page does not have.
-QString HelpAnchor(int topic) {
+QString TopicAnchor(int topic) {
     const std::string_view anchor = shell::HelpTopicAnchor(topic);
     return QString::fromLatin1(anchor.data(), static_cast<qsizetype>(anchor.size()));
 }
@@ -64,11 +64,11 @@ private slots:
         const QByteArray page = ReadAll(QStringLiteral(PELKOR_HELP_SOURCE));
         QVERIFY(!page.isEmpty());
         for (int dialog : {IDD_MAIN, IDD_ABOUTBOX}) {
-            const QString anchor = HelpAnchor(shell::kHelpTopicBase + dialog);
+            const QString anchor = TopicAnchor(shell::kHelpTopicBase + dialog);
             QVERIFY2(!anchor.isEmpty(), qPrintable(QString::number(dialog)));
             QVERIFY2(page.contains(("id=\"" + anchor + "\"").toUtf8()), qPrintable(anchor));
         }
-        QVERIFY(HelpAnchor(shell::kHelpTopicBase + IDD_LISTVIEW).isEmpty());
+        QVERIFY(TopicAnchor(shell::kHelpTopicBase + IDD_LISTVIEW).isEmpty());
     }
 
     void buildTreeHoldsThePageWhereTheProgramLooks() {
@@ -154,7 +154,7 @@ private slots:
     void everyTopicHasItsOwnPageBesideThePage() {
         const QDir dir = QFileInfo(shell::InstalledHelpFile()).dir();
         for (int dialog : {IDD_MAIN, IDD_ABOUTBOX}) {
-            const QString anchor = HelpAnchor(shell::kHelpTopicBase + dialog);
+            const QString anchor = TopicAnchor(shell::kHelpTopicBase + dialog);
             const QByteArray topic = ReadAll(dir.filePath(anchor + ".html"));
             QVERIFY2(topic.contains(("<section id=\"" + anchor + "\">").toUtf8()),
                      qPrintable(anchor));
@@ -204,7 +204,7 @@ private slots:
         }
         if (exitStatus >= 0) {
             const QString page =
-                QFileInfo(shell::InstalledHelpFile()).dir().filePath(HelpAnchor(topic) + ".html");
+                QFileInfo(shell::InstalledHelpFile()).dir().filePath(TopicAnchor(topic) + ".html");
             QTRY_COMPARE_WITH_TIMEOUT(ReadAll(record), page.toUtf8() + "\n", 10000);
         }
     }
