@@ -73,6 +73,16 @@ ModalDriver::Step RecordViewer(ViewerState& state, QWidget* main) {
     };
 }
 
+// Presses Display and records the viewer it brings up into state; true when it came up and
+// was closed.
+bool PressDisplay(CListMainDlg& main, ViewerState& state) {
+    ModalDriver driver;
+    driver.Then(RecordViewer(state, &main));
+    driver.Start();
+    QTest::mouseClick(main.ShowButton(), Qt::LeftButton);
+    return driver.Done();
+}
+
 // The stored lines of a list file (each ended by CR CR LF), decoded for comparison.
 QStringList StoredLines(const QByteArray& bytes) {
     QStringList lines;
@@ -197,11 +207,7 @@ private slots:
         main.show();
         SetField(main, suite_ + "/");  // one trailing separator is dropped by the run
         ViewerState state;
-        ModalDriver driver;
-        driver.Then(RecordViewer(state, &main));
-        driver.Start();
-        QTest::mouseClick(main.ShowButton(), Qt::LeftButton);
-        QVERIFY(driver.Done());
+        QVERIFY(PressDisplay(main, state));
         QVERIFY(presenter.messages.empty());
         QVERIFY(editor.paths.empty());
         QVERIFY(state.seen);
@@ -232,21 +238,13 @@ private slots:
         main.show();
         SetField(main, suite);
         ViewerState first, second;
-        ModalDriver driver;
-        driver.Then(RecordViewer(first, &main));
-        driver.Start();
-        QTest::mouseClick(main.ShowButton(), Qt::LeftButton);
-        QVERIFY(driver.Done());
+        QVERIFY(PressDisplay(main, first));
 
         // Take the ＫＴＵＮ－Ｒ product away; the second press lists what is left.
         for (const char* name : {"bin/ktunr.exe", "gen/tkd0001.ktd"}) {
             QVERIFY(QFile::remove(QDir(suite).filePath(QString::fromLatin1(name))));
         }
-        ModalDriver again;
-        again.Then(RecordViewer(second, &main));
-        again.Start();
-        QTest::mouseClick(main.ShowButton(), Qt::LeftButton);
-        QVERIFY(again.Done());
+        QVERIFY(PressDisplay(main, second));
 
         QVERIFY(first.seen && second.seen);
         QVERIFY(first.lines.join('\n').contains(QStringLiteral("ＫＴＵＮ－Ｒ")));
@@ -268,11 +266,7 @@ private slots:
         main.show();
         SetField(main, shell::TextFromBytes(odd));
         ViewerState state;
-        ModalDriver driver;
-        driver.Then(RecordViewer(state, &main));
-        driver.Start();
-        QTest::mouseClick(main.ShowButton(), Qt::LeftButton);
-        QVERIFY(driver.Done());
+        QVERIFY(PressDisplay(main, state));
         QVERIFY(presenter.messages.empty());
         QVERIFY(state.seen);
         QCOMPARE(::access((odd + "/version.lis").c_str(), R_OK), 0);
