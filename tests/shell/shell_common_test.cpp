@@ -21,6 +21,7 @@
 #include "shell/help.hpp"
 #include "shell/help_topic.hpp"
 #include "shell/list_main.hpp"
+#include "shell/list_viewer.hpp"
 #include "shell/message_caption.hpp"
 #include "shell/placement.hpp"
 #include "shell/shell_common_test_support.hpp"
@@ -427,6 +428,44 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCase{"BrowserRefuses", true, false, false, kAboutTopic, false, true, "about-box", 1},
         HelpCase{"BrowserFailsLater", true, true, true, kAboutTopic, true, true, "about-box", 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct ViewerTextCase {
+    const char* name;
+    const char* stored;  // the list file's bytes; null: there is no file
+    bool failOpen;       // the file is there, but opening it fails
+    std::optional<std::string> shown;
+    friend void PrintTo(const ViewerTextCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LoadListTextTest : public ::testing::TestWithParam<ViewerTextCase> {};
+
+// The viewer's text is the list as stored, each CR CR LF one line break, Shift-JIS shown as
+// UTF-8; a list that cannot be opened is told with its path, and nothing is shown.
+TEST_P(LoadListTextTest, ReadsTheListBackOrSaysItCannot) {
+    const ViewerTextCase& c = GetParam();
+    TempTree tree;
+    if (c.stored != nullptr) {
+        tree.WriteFile("version.lis", c.stored);
+    }
+    const std::string path = tree.Path("version.lis");
+    testing_support::TestFileSystem fileSystem;
+    fileSystem.hooks[path].failOpen = c.failOpen;
+    RecordingPresenter presenter;
+    EXPECT_EQ(shell::LoadListText(path, fileSystem, presenter), c.shown);
+    EXPECT_EQ(presenter.messages,
+              c.shown ? Strings{} : Strings{"temp file[" + path + "] Open Error\n"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoadListTextTest,
+                         ::testing::Values(
+                             // "ＫＯＭＡ" in Shift-JIS.
+                             ViewerTextCase{
+                                 "Lines", "\x82\x6a\x82\x6e\x82\x6c\x82\x60\r\r\nV1.2\r\r\n", false,
+                                 "\xef\xbc\xab\xef\xbc\xaf\xef\xbc\xad\xef\xbc\xa1\nV1.2\n"},
+                             ViewerTextCase{"Empty", "", false, ""},
+                             ViewerTextCase{"Missing", nullptr, false, std::nullopt},
+                             ViewerTextCase{"OpenFails", "V1.2\r\r\n", true, std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Directories, SubdirectoriesInSearchOrderWithoutFiles) {
     TempTree tree;
