@@ -58,44 +58,43 @@ fuzz: deps
 screenshots: build
 	@scripts/screenshots.sh $(BUILD_DIR) docs/images
 
-# The Windows build: mingw-w64 cross compile into build-windows (GoogleTest for Windows built
-# there first), then every test under Wine. The build runs its generators under Wine too; each
-# step has its own Wine session, ended even when the step fails. The Linux pelkor-list and demo
-# generator are built first: a Windows test compares the lists the two programs write; so is the
-# icon renderer, which draws pelkor.exe's icon from the same SVG as the Linux program's.
-# windows32 and windows32-test: the same for 32-bit Windows, in build-windows32, under Wine's
-# 32-bit side.
+# The Windows build: a mingw-w64 cross build into build-windows, GoogleTest for Windows built
+# inside it from Debian's sources. Building runs no Windows program, so it needs no Wine: the
+# demo suite, test discovery and every other Windows program run when the tests do.
+# windows32: the same for 32-bit Windows, in build-windows32. The targets are named as the
+# presets are.
 WINDOWS_DIR := build-windows
 WINDOWS32_DIR := build-windows32
-HOST_TOOLS = -DPELKOR_HOST_LIST=$(CURDIR)/build/bin/pelkor-list \
-    -DPELKOR_HOST_DEMO_GENERATOR=$(CURDIR)/build/demo/make_demo_suite \
-    -DPELKOR_HOST_ICON_RENDER=$(CURDIR)/build/tools/pelkor_icon_render
 
 .PHONY: windows windows-test windows32 windows32-test windows-package windows-screenshots \
-    windows-bench windows-host-tools
-windows-host-tools:
+    windows-bench windows-host-tools windows-without-wine
+windows windows32:
 	$(DEPS) --windows
+	@cmake --preset $@ >/dev/null
+	@cmake --build --preset $@
+
+# The proof that building for Windows needs no Wine: a copy of the sources configured and built
+# with the windows preset on a PATH without Wine's programs, in build-windows-without-wine.
+windows-without-wine:
+	$(DEPS) --windows
+	@scripts/windows-build-without-wine.sh windows
+
+# Every test under Wine, in a session of the build directory's own (its prefix and server, and
+# a virtual display for the desktop program's windows: Xvfb with openbox, started and stopped
+# with it). One test compares the list pelkor-list.exe writes with the Linux pelkor-list's:
+# the Linux build's pelkor-list and demo generator are built for it and named to the build.
+# windows32-test: under Wine's 32-bit side.
+HOST_TOOLS = -DPELKOR_HOST_LIST=$(CURDIR)/build/bin/pelkor-list \
+    -DPELKOR_HOST_DEMO_GENERATOR=$(CURDIR)/build/demo/make_demo_suite
+windows-host-tools:
+	$(DEPS)
 	@cmake --preset default >/dev/null
-	@cmake --build --preset default --target pelkor-list make_demo_suite pelkor_icon_render
+	@cmake --build --preset default --target pelkor-list make_demo_suite
 
-windows: windows-host-tools
-	@scripts/windows-gtest.sh $(WINDOWS_DIR)
-	@cmake --preset windows $(HOST_TOOLS) >/dev/null
-	@scripts/wine-session.sh run $(WINDOWS_DIR) cmake --build --preset windows
-
-windows32: windows-host-tools
-	@scripts/windows-gtest.sh $(WINDOWS32_DIR) cmake/mingw-w64-i686-posix.cmake
-	@cmake --preset windows32 $(HOST_TOOLS) >/dev/null
-	@scripts/wine-session.sh run $(WINDOWS32_DIR) cmake --build --preset windows32
-
-# The desktop program's tests open windows: the session has a virtual display of its own (Xvfb
-# with openbox, started and stopped with it).
-windows-test: windows
-	@PELKOR_WINE_DISPLAY=virtual scripts/wine-session.sh run $(WINDOWS_DIR) ctest --preset windows
-
-windows32-test: windows32
-	@PELKOR_WINE_DISPLAY=virtual scripts/wine-session.sh run $(WINDOWS32_DIR) \
-	    ctest --preset windows32
+windows-test windows32-test: %-test: % windows-host-tools
+	$(DEPS) --wine
+	@cmake --preset $* $(HOST_TOOLS) >/dev/null
+	@PELKOR_WINE_DISPLAY=virtual scripts/wine-session.sh run build-$* ctest --preset $*
 
 # What a Windows user downloads, built on Linux by CPack: for each of 64-bit and 32-bit Windows
 # the installer (NSIS) and the zip, in build-windows/ (pelkor-<version>-win64.exe and .zip) and
@@ -110,6 +109,7 @@ windows-package: windows windows32
 # on the demo suite installed as C:\KOMA-R in the prefix, at 96 DPI (100 %) and at 144 DPI
 # (150 %, docs/images/windows/144dpi); shown in the README.
 windows-screenshots: windows
+	$(DEPS) --wine
 	@PELKOR_WINE_DISPLAY=virtual scripts/wine-session.sh run $(WINDOWS_DIR) bash -c '\
 	    set -e; \
 	    scripts/wine-session.sh japanese $(WINDOWS_DIR); \
@@ -126,10 +126,12 @@ windows-screenshots: windows
 # pelkor-list.exe over many definition files under Wine against a bare loop of the system calls
 # each file needs (bench/win32/open_bench.cpp): the ratio docs/performance.md reports.
 windows-bench: windows
+	$(DEPS) --wine
 	@scripts/wine-session.sh run $(WINDOWS_DIR) bench/win32/open_ratio.sh $(WINDOWS_DIR)
 
 clean:
 	@for dir in $(WINDOWS_DIR) $(WINDOWS32_DIR); do \
 	    if [ -d $$dir/wine ]; then scripts/wine-session.sh stop $$dir; fi; \
 	done
-	rm -rf build build-clang build-asan build-fuzz $(WINDOWS_DIR) $(WINDOWS32_DIR)
+	rm -rf build build-clang build-asan build-fuzz $(WINDOWS_DIR) $(WINDOWS32_DIR) \
+	    build-windows-without-wine

@@ -4,12 +4,13 @@
 set -euo pipefail
 
 # openbox: the window manager that frames windows on the virtual displays of the tests (the
-# Qt program's screen-fit test, the Wine session's desktop).
+# Qt program's screen-fit test, the Wine session's desktop). icoutils: icotool, which makes the
+# Windows program's icon from the SVG rendering (a test checks the kept .ico is current).
 packages=(
     cmake ninja-build g++ clang libclang-rt-dev make
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n libxcb1-dev
-    fonts-ipafont-gothic
+    fonts-ipafont-gothic icoutils
     xvfb xauth x11-utils openbox
     dpkg-dev file lintian desktop-file-utils appstream man-db
 )
@@ -17,19 +18,19 @@ for arg in "$@"; do
     case "$arg" in
         # The tools `make bench` compares against and measures with.
         --bench) packages+=(hyperfine cssc binutils time) ;;
-        # The Windows cross build and its tests under Wine (`make windows`, `make windows-test`):
-        # the -posix mingw-w64 compilers, Wine (wine64 alone puts no `wine` on PATH), GoogleTest's
-        # sources to build for Windows, the Japanese locale's sources for Wine's code page 932,
-        # the installer's tools (makensis, icotool; wrestool, of the same package, reads the
-        # manifests back), Wine's 32-bit side (wine32 of the i386 architecture) for the 32-bit
-        # build's tests, and the signing tools (osslsigncode signs, openssl makes the tests'
-        # throwaway certificate, unzip opens the zip to check its programs).
-        --windows)
-            packages+=(mingw-w64 wine wine64 wine32:i386 googletest locales nsis icoutils
-                osslsigncode openssl unzip)
-            ;;
+        # The Windows cross build and its packages (`make windows`, `make windows-package`):
+        # the -posix mingw-w64 compilers, GoogleTest's sources to build for Windows, the
+        # installer's tools (makensis; wrestool of icoutils reads the manifests back) and the
+        # signing tool (osslsigncode). No Wine: building runs no Windows program.
+        --windows) packages+=(mingw-w64 googletest nsis icoutils osslsigncode) ;;
+        # The Windows tests under Wine (`make windows-test`, `make windows32-test`): Wine (wine64
+        # alone puts no `wine` on PATH) with its 32-bit side (wine32 of the i386 architecture)
+        # for the 32-bit build's tests, the Japanese locale's sources for Wine's code page 932,
+        # and the installer test's tools (openssl makes its throwaway certificate, unzip opens
+        # the zip to check its programs).
+        --wine) packages+=(wine wine64 wine32:i386 locales openssl unzip) ;;
         *)
-            echo "usage: $0 [--bench] [--windows]" >&2
+            echo "usage: $0 [--bench] [--windows] [--wine]" >&2
             exit 2
             ;;
     esac

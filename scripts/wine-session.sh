@@ -6,7 +6,9 @@
 #   wine-session.sh run BUILD_DIR CMD [ARG...]  start, CMD, stop (also when CMD fails or is
 #                                               interrupted); exits with CMD's status
 #   wine-session.sh exec BUILD_DIR PROGRAM [ARG...]
-#                                               runs a Windows program (CMake's emulator)
+#                                               runs a Windows program (CMake's emulator, which
+#                                               the tests run under), once more when Wine did
+#                                               not start it
 #   wine-session.sh japanese BUILD_DIR          a Japanese locale and font for later runs
 #   wine-session.sh dpi BUILD_DIR DPI           the display's scaling for later runs (96: 100 %,
 #                                               120: 125 %, 144: 150 %)
@@ -195,6 +197,36 @@ stop_session() {
     stop_virtual_display
 }
 
+# Runs a Windows program under Wine, its output passed on as it comes; exits with its status.
+# Now and then (twice in about ten runs of the whole suite) Wine fails to start a program at
+# all: it ends within a moment with a failure status and no output on either stream. That is
+# the emulator, not the program, so that one failure is tried once more, saying so; any other
+# failure stands.
+run_program() {
+    local out err out_reader err_reader status started elapsed attempt
+    out=$(mktemp) err=$(mktemp)
+    for attempt in 1 2; do
+        # Copies of both streams, to tell whether the program wrote anything.
+        exec 3> >(tee "$out")
+        out_reader=$!
+        exec 4> >(tee "$err" >&2)
+        err_reader=$!
+        started=$(date +%s%N)
+        status=0
+        wine "$@" >&3 2>&4 3>&- 4>&- || status=$?
+        elapsed=$((($(date +%s%N) - started) / 1000000))
+        exec 3>&- 4>&-
+        wait "$out_reader" "$err_reader" 2>/dev/null || true
+        if [ $status -eq 0 ] || [ $attempt -eq 2 ] || [ $elapsed -ge 1000 ] ||
+            [ -s "$out" ] || [ -s "$err" ]; then
+            break
+        fi
+        echo "Wine did not start $1; retrying (it ended at once, status $status, no output)" >&2
+    done
+    rm -f "$out" "$err"
+    return $status
+}
+
 case $command in
     start)
         [ $# -eq 0 ] || usage
@@ -221,15 +253,15 @@ case $command in
         ;;
     exec)
         [ $# -ge 1 ] || usage
-        # Outside a session (a plain ctest, a build step) the server lingers a little after the
-        # last program instead of being stopped. A virtual display is only ever the session's.
+        # Outside a session (a plain ctest) the server lingers a little after the last program
+        # instead of being stopped. A virtual display is only ever the session's.
         if [ "$wanted_display" = virtual ]; then
             echo "$0: exec takes the display of a running session or a given one" >&2
             exit 2
         fi
         set_display
         ensure_server -p10
-        exec wine "$@"
+        run_program "$@"
         ;;
     japanese)
         [ $# -eq 0 ] || usage

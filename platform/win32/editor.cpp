@@ -7,30 +7,6 @@
 namespace platform {
 namespace {
 
-// One argument in a command line as CommandLineToArgvW and the C runtime split it again:
-// always quoted (so blanks and an empty argument survive, and Notepad, which takes the rest of
-// its command line as one name, gets the path whole), backslashes doubled where they stand
-// before a quotation mark, quotation marks escaped.
-void AppendQuoted(std::wstring& line, std::wstring_view argument) {
-    line.push_back(L'"');
-    std::size_t backslashes = 0;
-    for (wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        if (c == L'"') {
-            line.append(backslashes * 2 + 1, L'\\');
-        } else {
-            line.append(backslashes, L'\\');
-        }
-        backslashes = 0;
-        line.push_back(c);
-    }
-    line.append(backslashes * 2, L'\\');
-    line.push_back(L'"');
-}
-
 bool HasDirectory(std::wstring_view name) {
     return name.find_first_of(L"\\/:") != std::wstring_view::npos;
 }
@@ -115,13 +91,7 @@ bool StartDetached(const std::vector<std::string>& argv) {
         (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return false;
     }
-    std::wstring commandLine;
-    for (const auto& argument : wide) {
-        if (!commandLine.empty()) {
-            commandLine.push_back(L' ');
-        }
-        AppendQuoted(commandLine, argument);
-    }
+    std::wstring commandLine = win32::CommandLine(wide);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;

@@ -111,4 +111,27 @@ bool LiteralPath(const std::wstring& full, std::wstring& path) {
     return true;
 }
 
+std::wstring CommandLine(const std::vector<std::wstring>& arguments) {
+    std::wstring line;
+    for (const std::wstring& argument : arguments) {
+        if (!line.empty()) {
+            line.push_back(L' ');
+        }
+        line.push_back(L'"');
+        std::size_t backslashes = 0;
+        for (wchar_t c : argument) {
+            if (c == L'\\') {
+                ++backslashes;
+                continue;
+            }
+            line.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+            backslashes = 0;
+            line.push_back(c);
+        }
+        line.append(backslashes * 2, L'\\');
+        line.push_back(L'"');
+    }
+    return line;
+}
+
 }  // namespace platform::win32

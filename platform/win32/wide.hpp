@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::win32 {
 
@@ -28,6 +29,13 @@ bool SystemPath(std::string_view utf8, std::wstring& path);
 // The \\?\ form of an absolute path as GetFullPathNameW gives it (a drive's or a share's);
 // a path in that form or in the device namespace stays as it is. False for any other form.
 bool LiteralPath(const std::wstring& full, std::wstring& path);
+
+// A command line for CreateProcessW that CommandLineToArgvW and the C runtime split back into
+// exactly these arguments, the program's name first: each one quoted (so blanks and an empty
+// argument survive, and a program that takes the rest of its command line as one name, as
+// Notepad does, gets it whole), backslashes doubled where they stand before a quotation mark,
+// quotation marks escaped; one blank between them.
+std::wstring CommandLine(const std::vector<std::wstring>& arguments);
 
 // The text a wide API writes into a buffer of its choosing: fill(buffer, size) returns what
 // GetCurrentDirectoryW and its like return (the length written, or the size needed when the

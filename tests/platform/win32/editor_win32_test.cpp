@@ -1,6 +1,8 @@
 // The editor launcher on Windows: Notepad with the list's absolute path, and a detached start
 // whose command line gives every argument back whole.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "platform/editor.hpp"
+#include "platform/win32/wide.hpp"
 #include "support/system.hpp"
 #include "support/temp_tree.hpp"
 #include "support/win32/wide_text.hpp"
@@ -45,6 +48,30 @@ TEST(StartDetachedWin32, GivesEveryArgumentBackWholeWithoutWaiting) {
         expected += argument + "\n";
     }
     EXPECT_EQ(WaitForFile(tree, "args", "<end>\n"), expected + "<end>\n");
+}
+
+// The command line the launcher and the tests' child processes are started with: the system's
+// own splitter gives back every argument as it was, whatever blanks, quotation marks and
+// backslashes (before a quotation mark, at the end, in runs) it holds.
+TEST(CommandLineWin32, SplitsBackIntoTheSameArguments) {
+    const std::vector<std::vector<std::wstring>> cases = {
+        {L"C:\\prog.exe"},
+        {L"C:\\Program Files\\prog.exe", L"two words", L"\tlead tab"},
+        {L"prog", L"", L"", L"x"},
+        {L"prog", L"a\"b", L"\"", L"\"\""},
+        {L"prog", L"end\\", L"end\\\\", L"C:\\"},
+        {L"prog", L"back\\\"slash", L"back\\\\\"slash", L"a\\b\\\\c"},
+        {L"prog", L"\u5B9A\u7FA9\u4F53 \u30BD"},
+    };
+    for (const auto& arguments : cases) {
+        const std::wstring line = platform::win32::CommandLine(arguments);
+        int count = 0;
+        wchar_t** split = ::CommandLineToArgvW(line.c_str(), &count);
+        ASSERT_NE(split, nullptr);
+        const std::vector<std::wstring> back(split, split + count);
+        ::LocalFree(split);
+        EXPECT_EQ(back, arguments) << testing_support::Utf8Text(line);
+    }
 }
 
 // A name without a directory is looked for in the system's directories and PATH, ".exe"

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/win32/wide.hpp"
 #include "support/process.hpp"
 #include "support/win32/wide_text.hpp"
 
@@ -16,26 +17,6 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& what) {
     throw std::runtime_error(what + ": error " + std::to_string(::GetLastError()));
-}
-
-// One argument for the command line, as CommandLineToArgvW and the C runtime split it.
-void AppendArgument(std::wstring& line, const std::wstring& argument) {
-    if (!line.empty()) {
-        line.push_back(L' ');
-    }
-    line.push_back(L'"');
-    std::size_t backslashes = 0;
-    for (wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        line.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        line.push_back(c);
-    }
-    line.append(backslashes * 2, L'\\');
-    line.push_back(L'"');
 }
 
 // The reading end of a pipe, overlapped so that both streams and the timeout can be waited
@@ -150,10 +131,11 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const ProcessOp
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE null = ::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                 OPEN_EXISTING, 0, nullptr);
-    std::wstring commandLine;
+    std::vector<std::wstring> arguments;
     for (const auto& argument : argv) {
-        AppendArgument(commandLine, WideText(argument));
+        arguments.push_back(WideText(argument));
     }
+    std::wstring commandLine = platform::win32::CommandLine(arguments);
     std::wstring environment = EnvironmentBlock(options.extraEnv);
     const std::wstring directory = WideText(options.workingDirectory);
     STARTUPINFOW startup{};
