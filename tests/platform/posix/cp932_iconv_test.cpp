@@ -1,4 +1,4 @@
-// CP932 as glibc's iconv maps it, where Windows' own table differs (README, "Shift-JIS").
+// CP932 as glibc's iconv maps it, where Windows' table differs (docs/command-line.md, "Shift-JIS").
 #include <gtest/gtest.h>
 
 #include <ostream>

@@ -1,5 +1,5 @@
 // CP932 as Windows' own table maps it (WideCharToMultiByte and MultiByteToWideChar with code
-// page 932), where glibc's iconv differs (README, "Shift-JIS").
+// page 932), where glibc's iconv differs (docs/command-line.md, "Shift-JIS").
 #include <gtest/gtest.h>
 
 #include <ostream>
