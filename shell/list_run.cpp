@@ -3,7 +3,9 @@
 
 #include "platform/paths.hpp"
 #include "versionlist/failure.hpp"
+#include "versionlist/install_dir.hpp"
 #include "versionlist/list_file.hpp"
+#include "versionlist/message_sink.hpp"
 #include "versionlist/version_list.hpp"
 
 namespace shell {
@@ -42,11 +44,11 @@ std::string ElsewhereInstruction(const std::string& listPath) {
     }
     // The folder without its final separator, unless that is all there is of it.
     const std::string folder = listPath.substr(0, end > 1 ? end - 1 : end);
-    return versionlist::FormatMessage(versionlist::kViewerInstructionElsewhere, folder);
+    return versionlist::MessageWithPath(versionlist::kViewerInstructionElsewhere, folder);
 }
 
 std::string ElsewhereMessage(const std::string& listPath) {
-    return versionlist::FormatMessage(versionlist::kListElsewhereMessage, listPath);
+    return versionlist::MessageWithPath(versionlist::kListElsewhereMessage, listPath);
 }
 
 std::string ProposedInstallDir() {
@@ -57,8 +59,8 @@ std::string ListDisplayText(std::string_view textModeBytes) {
     return versionlist::ListDisplayText(textModeBytes);
 }
 
-std::string FormatMessage(std::string_view format, std::string_view path) {
-    return versionlist::FormatMessage(format, path);
+std::string MessageWithPath(std::string_view format, std::string_view path) {
+    return versionlist::MessageWithPath(format, path);
 }
 
 }  // namespace shell

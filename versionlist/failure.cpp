@@ -29,10 +29,10 @@ std::string_view MessageFormat(FailureKind kind) {
 }
 
 std::string MessageText(const Failure& failure) {
-    return FormatMessage(MessageFormat(failure.kind), failure.path);
+    return MessageWithPath(MessageFormat(failure.kind), failure.path);
 }
 
-std::string FormatMessage(std::string_view format, std::string_view path) {
+std::string MessageWithPath(std::string_view format, std::string_view path) {
     std::string text(format);
     if (const auto at = text.find("%s"); at != std::string::npos) {
         text.replace(at, 2, path);

@@ -35,7 +35,7 @@ std::string_view MessageFormat(FailureKind kind);
 std::string MessageText(const Failure& failure);
 
 // format with its "%s" replaced by path, as every message of the program is made.
-std::string FormatMessage(std::string_view format, std::string_view path);
+std::string MessageWithPath(std::string_view format, std::string_view path);
 
 // Shown when the run found no tool and no definition file of the catalogue.
 inline constexpr std::string_view kNothingFoundMessage = "汎用ｸﾛｽｿﾌﾄｳｪｱが見つかりませんでした。";

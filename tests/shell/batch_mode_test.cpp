@@ -22,7 +22,7 @@
 #include "support/list_rules.hpp"
 #include "support/suite_files.hpp"
 #include "support/temp_tree.hpp"
-#include "versionlist/version_list.hpp"
+#include "versionlist/failure.hpp"
 
 using testing_support::RecordingPresenter;
 using testing_support::ScopedEnv;

@@ -29,7 +29,7 @@
 #include "support/suite_files.hpp"
 #include "support/temp_tree.hpp"
 #include "support/test_file_system.hpp"
-#include "versionlist/version_list.hpp"
+#include "versionlist/failure.hpp"
 
 using shell::CListMainDlg;
 using shell::CListViewDlg;
