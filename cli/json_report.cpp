@@ -106,10 +106,10 @@ void Spool::Append(std::string_view bytes) {
     }
 }
 
-void Spool::Fail() {
+void Spool::Fail(int error) {
     if (!failed_) {
         failed_ = true;
-        error_ = errno != 0 ? errno : EIO;
+        error_ = error != 0 ? error : EIO;
     }
 }
 
@@ -119,17 +119,17 @@ void Spool::MoveToFile() {
         return;
     }
     if (file_ == nullptr) {
-        errno = 0;
-        file_ = platform::OpenScratchFile();
+        const platform::ScratchFile scratch = platform::OpenScratchFile();
+        file_ = scratch.file;
         if (file_ == nullptr) {
-            Fail();
+            Fail(scratch.error);
             memory_.clear();
             return;
         }
     }
     errno = 0;
     if (std::fwrite(memory_.data(), 1, memory_.size(), file_) != memory_.size()) {
-        Fail();
+        Fail(errno);
     }
     stored_ += static_cast<std::int64_t>(memory_.size());
     memory_.clear();
@@ -153,7 +153,7 @@ bool Spool::CopyTo(const std::function<bool(std::string_view)>& write) {
     if (stored_ > 0) {
         errno = 0;
         if (std::fflush(file_) != 0) {
-            Fail();
+            Fail(errno);
             return false;
         }
         std::rewind(file_);
@@ -165,7 +165,7 @@ bool Spool::CopyTo(const std::function<bool(std::string_view)>& write) {
                 static_cast<std::size_t>(std::min<std::int64_t>(left, kCopyPiece));
             const std::size_t got = std::fread(buffer.data(), 1, want, file_);
             if (got == 0) {
-                Fail();
+                Fail(errno);
                 return false;
             }
             left -= static_cast<std::int64_t>(got);

@@ -59,7 +59,7 @@ void ListMain::WriteVersionList() {
 void ListMain::OnBrowse() {
     const std::string start = BrowseStartText(view_.InstallDirText());
     // A directory that cannot be entered leaves the picker where the process already is.
-    platform::SetCurrentDirectory(start);
+    platform::ChangeDirectory(start);
     if (const std::optional<std::string> selected = view_.RunDirectoryPicker(start)) {
         view_.SetInstallDirText(*selected);
     }

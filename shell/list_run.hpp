@@ -50,6 +50,6 @@ std::string ProposedInstallDir();
 std::string ListDisplayText(std::string_view textModeBytes);
 
 // format with its "%s" replaced by path, as every message of the program is made.
-std::string FormatMessage(std::string_view format, std::string_view path);
+std::string MessageWithPath(std::string_view format, std::string_view path);
 
 }  // namespace shell

@@ -51,7 +51,7 @@ QString CListViewDlg::Instruction() const {
 bool CListViewDlg::OnInitDialog() {
     std::string bytes;
     if (!platform::ReadTextModeFile(fileSystem_, listPath_, bytes)) {
-        presenter_.ShowMessage(FormatMessage(kViewerOpenError, listPath_));
+        presenter_.ShowMessage(MessageWithPath(kViewerOpenError, listPath_));
         return true;
     }
     QString text;

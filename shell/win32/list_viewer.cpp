@@ -39,7 +39,7 @@ BOOL CListViewDlg::OnInitDialog() {
     }
     std::string bytes;
     if (!platform::ReadTextModeFile(fileSystem_, listPath_, bytes)) {
-        presenter_.ShowMessage(FormatMessage(kViewerOpenError, listPath_));
+        presenter_.ShowMessage(MessageWithPath(kViewerOpenError, listPath_));
         return TRUE;
     }
     const HWND field = Item(IDC_LIST_TEXT);
