@@ -221,8 +221,9 @@ TEST(PelkorList, WithoutTheSystemsCp932TableStillWritesTheList) {
     }
     const std::size_t split = run.reply.find('\x01');
     ASSERT_NE(split, std::string::npos) << run.reply;
-    const std::string expected = WithoutDoubleByteCharacters(
-        SmallSuiteList() + ExpectedMarkerLine(std::string_view("XMEK \x83\x5C")));
+    // Markers keep the suite's own bytes; only the program's texts are converted.
+    const std::string expected = WithoutDoubleByteCharacters(SmallSuiteList()) +
+                                 ExpectedMarkerLine(std::string_view("XMEK \x83\x5C"));
     EXPECT_EQ(run.reply.substr(0, split), "0 0\n\n" + expected);
     EXPECT_THAT(run.reply.substr(split + 1), HasSubstr("\"XMEK \xEF\xBF\xBD\""));
 }
