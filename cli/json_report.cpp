@@ -2,7 +2,7 @@
 #include "cli/json_report.hpp"
 
 #include <algorithm>
-#include <cerrno>
+#include <cerrno>  // EIO
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -127,9 +127,8 @@ void Spool::MoveToFile() {
             return;
         }
     }
-    errno = 0;
-    if (std::fwrite(memory_.data(), 1, memory_.size(), file_) != memory_.size()) {
-        Fail(errno);
+    if (const int error = platform::WriteScratch(file_, memory_); error != 0) {
+        Fail(error);
     }
     stored_ += static_cast<std::int64_t>(memory_.size());
     memory_.clear();
@@ -151,21 +150,20 @@ bool Spool::CopyTo(const std::function<bool(std::string_view)>& write) {
         return false;
     }
     if (stored_ > 0) {
-        errno = 0;
-        if (std::fflush(file_) != 0) {
-            Fail(errno);
+        if (const int error = platform::RewindScratch(file_); error != 0) {
+            Fail(error);
             return false;
         }
-        std::rewind(file_);
         std::string piece;
         std::vector<char> buffer(kCopyPiece);
         std::int64_t left = stored_;
         while (left > 0) {
             const std::size_t want =
                 static_cast<std::size_t>(std::min<std::int64_t>(left, kCopyPiece));
-            const std::size_t got = std::fread(buffer.data(), 1, want, file_);
+            const platform::ScratchRead read = platform::ReadScratch(file_, buffer.data(), want);
+            const std::size_t got = read.count;
             if (got == 0) {
-                Fail(errno);
+                Fail(read.error);
                 return false;
             }
             left -= static_cast<std::int64_t>(got);
