@@ -17,6 +17,7 @@
 #include "versionlist/install_dir.hpp"
 #include "versionlist/list_file.hpp"
 #include "versionlist/message_sink.hpp"
+#include "versionlist/messages.hpp"
 #include "versionlist/report.hpp"
 #include "versionlist/version_list.hpp"
 
@@ -82,10 +83,11 @@ public:
     }
     void Finished(const versionlist::RunResult& result) override {
         if (result.listElsewhere) {
-            platform::WriteText(platform::StandardStream::kError,
-                                cli::MessageLine(kProgram, versionlist::MessageWithPath(
-                                                               versionlist::kListElsewhereMessage,
-                                                               result.listPath)));
+            platform::WriteText(
+                platform::StandardStream::kError,
+                cli::MessageLine(kProgram,
+                                 versionlist::MessageWithPath(versionlist::messages::kListElsewhere,
+                                                              result.listPath)));
         }
         messages_.Finished(result);
     }

@@ -6,6 +6,7 @@
 #include "versionlist/install_dir.hpp"
 #include "versionlist/list_file.hpp"
 #include "versionlist/message_sink.hpp"
+#include "versionlist/messages.hpp"
 #include "versionlist/version_list.hpp"
 
 namespace shell {
@@ -44,11 +45,11 @@ std::string ElsewhereInstruction(const std::string& listPath) {
     }
     // The folder without its final separator, unless that is all there is of it.
     const std::string folder = listPath.substr(0, end > 1 ? end - 1 : end);
-    return versionlist::MessageWithPath(versionlist::kViewerInstructionElsewhere, folder);
+    return versionlist::MessageWithPath(versionlist::messages::kViewerInstructionElsewhere, folder);
 }
 
 std::string ElsewhereMessage(const std::string& listPath) {
-    return versionlist::MessageWithPath(versionlist::kListElsewhereMessage, listPath);
+    return versionlist::MessageWithPath(versionlist::messages::kListElsewhere, listPath);
 }
 
 std::string ProposedInstallDir() {

@@ -7,11 +7,11 @@
 
 #include "platform/files.hpp"
 #include "platform/message_presenter.hpp"
+#include "versionlist/messages.hpp"
 
 namespace shell {
 
-// Shown by the list viewer when it cannot read the list back, with the list's path.
-inline constexpr std::string_view kViewerOpenError = "temp file[%s] Open Error\n";
+using versionlist::messages::kViewerOpenError;
 
 // How a run ended, as far as the desktop programs care.
 enum class RunOutcome {

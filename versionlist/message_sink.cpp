@@ -1,5 +1,6 @@
 // The run's messages, as the person reads them.
 #include "versionlist/message_sink.hpp"
+#include "versionlist/messages.hpp"
 
 namespace versionlist {
 
@@ -9,7 +10,7 @@ void MessageSink::Failed(const Failure& failure) {
 
 void MessageSink::Finished(const RunResult& result) {
     if (result.outcome == RunOutcome::kNothingFound) {
-        presenter_.ShowMessage(kNothingFoundMessage);
+        presenter_.ShowMessage(messages::kNothingFound);
     }
 }
 

@@ -29,7 +29,7 @@
 #include "support/suite_files.hpp"
 #include "support/temp_tree.hpp"
 #include "support/test_file_system.hpp"
-#include "versionlist/failure.hpp"
+#include "versionlist/messages.hpp"
 
 using shell::CListMainDlg;
 using shell::CListViewDlg;
@@ -289,7 +289,7 @@ private slots:
         driver.Start();
         main.WriteVersionList();
         QVERIFY(!viewerShown);
-        QCOMPARE(presenter.messages, Messages({std::string(versionlist::kNothingFoundMessage)}));
+        QCOMPARE(presenter.messages, Messages({std::string(versionlist::messages::kNothingFound)}));
         QVERIFY(editor.paths.empty());
         QVERIFY(QFile::exists(empty.filePath(QStringLiteral("version.lis"))));
     }
