@@ -74,8 +74,9 @@ void ReadDefinitionHeaders(benchmark::State& state) {
     NullListRun run;
     for (auto _ : state) {
         for (const auto& definition : gen.files) {
-            versionlist::ReadDefinitionHeader(counting, run.Sink(), definition.name, gen.dir,
-                                              definition.category);
+            versionlist::ReadDefinitionHeader(
+                counting, run.Sink(), gen.dir, definition.name,
+                versionlist::ToolCatalogue[definition.category].Layout);
         }
     }
     if (run.Failures() > 0) {
@@ -112,12 +113,13 @@ void DecodeFields(benchmark::State& state) {
     }
     for (auto _ : state) {
         for (const auto& [category, header] : headers) {
-            auto field = versionlist::NameField(category);
+            const auto layout = versionlist::ToolCatalogue[category].Layout;
+            auto field = versionlist::NameField(layout);
             auto name = versionlist::DefinitionName(
-                category, std::string_view(header).substr(field.offset, field.count));
+                layout, std::string_view(header).substr(field.offset, field.count));
             auto version = versionlist::DefinitionVersion(
-                category, std::string_view(header).substr(versionlist::kVersionField.offset,
-                                                          versionlist::kVersionField.count));
+                layout, std::string_view(header).substr(versionlist::kVersionField.offset,
+                                                        versionlist::kVersionField.count));
             benchmark::DoNotOptimize(name.data());
             benchmark::DoNotOptimize(version.data());
         }

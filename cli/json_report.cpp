@@ -2,7 +2,7 @@
 #include "cli/json_report.hpp"
 
 #include <algorithm>
-#include <cerrno>
+#include <cerrno>  // EIO
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -106,10 +106,10 @@ void Spool::Append(std::string_view bytes) {
     }
 }
 
-void Spool::Fail() {
+void Spool::Fail(int error) {
     if (!failed_) {
         failed_ = true;
-        error_ = errno != 0 ? errno : EIO;
+        error_ = error != 0 ? error : EIO;
     }
 }
 
@@ -119,17 +119,16 @@ void Spool::MoveToFile() {
         return;
     }
     if (file_ == nullptr) {
-        errno = 0;
-        file_ = platform::OpenScratchFile();
+        const platform::ScratchFile scratch = platform::OpenScratchFile();
+        file_ = scratch.file;
         if (file_ == nullptr) {
-            Fail();
+            Fail(scratch.error);
             memory_.clear();
             return;
         }
     }
-    errno = 0;
-    if (std::fwrite(memory_.data(), 1, memory_.size(), file_) != memory_.size()) {
-        Fail();
+    if (const int error = platform::WriteScratch(file_, memory_); error != 0) {
+        Fail(error);
     }
     stored_ += static_cast<std::int64_t>(memory_.size());
     memory_.clear();
@@ -151,21 +150,20 @@ bool Spool::CopyTo(const std::function<bool(std::string_view)>& write) {
         return false;
     }
     if (stored_ > 0) {
-        errno = 0;
-        if (std::fflush(file_) != 0) {
-            Fail();
+        if (const int error = platform::RewindScratch(file_); error != 0) {
+            Fail(error);
             return false;
         }
-        std::rewind(file_);
         std::string piece;
         std::vector<char> buffer(kCopyPiece);
         std::int64_t left = stored_;
         while (left > 0) {
             const std::size_t want =
                 static_cast<std::size_t>(std::min<std::int64_t>(left, kCopyPiece));
-            const std::size_t got = std::fread(buffer.data(), 1, want, file_);
+            const platform::ScratchRead read = platform::ReadScratch(file_, buffer.data(), want);
+            const std::size_t got = read.count;
             if (got == 0) {
-                Fail();
+                Fail(read.error);
                 return false;
             }
             left -= static_cast<std::int64_t>(got);

@@ -39,7 +39,8 @@ public:
 
 private:
     void MoveToFile();
-    void Fail();
+    // Notes the spool's first failure; error is its errno value, 0 when none is known.
+    void Fail(int error);
 
     std::size_t memoryLimit_;
     std::string memory_;

@@ -1,5 +1,4 @@
 // pelkor-list: writes the KOMA-R version list from the command line.
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -15,7 +14,10 @@
 #include "platform/paths.hpp"
 #include "platform/process.hpp"
 #include "versionlist/failure.hpp"
+#include "versionlist/install_dir.hpp"
 #include "versionlist/list_file.hpp"
+#include "versionlist/message_sink.hpp"
+#include "versionlist/messages.hpp"
 #include "versionlist/report.hpp"
 #include "versionlist/version_list.hpp"
 
@@ -62,23 +64,44 @@ class StandardOutputList final : public platform::OutputFile {
 public:
     bool Write(const char* data, std::size_t count) override {
         return platform::WriteBytes(platform::StandardStream::kOutput,
-                                    std::string_view(data, count));
+                                    std::string_view(data, count))
+            .Ok();
     }
     bool Close() override { return true; }
 };
 
-// Tells where the list went when the install directory refused it, before any other word on
-// how the run ended.
-class ListPlaceNote final : public versionlist::RunSink {
+// What the person reads on stderr about a run: where the list went when the install directory
+// refused it (before any other word on how the run ended), then each failure and the
+// not-found outcome. It keeps which kinds of failure it told of, for the exit status.
+class StderrReport final : public versionlist::RunSink {
 public:
+    void Failed(const versionlist::Failure& failure) override {
+        readFailures_ = readFailures_ || versionlist::IsReadFailure(failure.kind);
+        searchFailures_ =
+            searchFailures_ || failure.kind == versionlist::FailureKind::kDirectorySearch;
+        messages_.Failed(failure);
+    }
     void Finished(const versionlist::RunResult& result) override {
         if (result.listElsewhere) {
-            platform::WriteText(platform::StandardStream::kError,
-                                cli::MessageLine(kProgram, versionlist::FormatMessage(
-                                                               versionlist::kListElsewhereMessage,
-                                                               result.listPath)));
+            platform::WriteText(
+                platform::StandardStream::kError,
+                cli::MessageLine(kProgram,
+                                 versionlist::MessageWithPath(versionlist::messages::kListElsewhere,
+                                                              result.listPath)));
         }
+        messages_.Finished(result);
     }
+
+    // Some suite file or directory could not be read.
+    bool ReadFailures() const { return readFailures_; }
+    // bin or gen could not be searched, so the suite may be there though nothing was found.
+    bool SearchFailures() const { return searchFailures_; }
+
+private:
+    StderrPresenter presenter_;
+    versionlist::MessageSink messages_{presenter_};
+    bool readFailures_ = false;
+    bool searchFailures_ = false;
 };
 
 int Usage(std::string_view problem) {
@@ -100,16 +123,16 @@ std::string ListForPrinting(const std::string& path) {
     return lines;
 }
 
-int ExitStatusOf(const versionlist::RunResult& result) {
+int ExitStatusOf(const versionlist::RunResult& result, const StderrReport& told) {
     switch (result.outcome) {
         case versionlist::RunOutcome::kCreateFailed:
         case versionlist::RunOutcome::kWriteFailed:
             return kExitFailure;
         case versionlist::RunOutcome::kNothingFound:
             // With bin or gen unsearchable the suite may well be there.
-            return result.searchFailures ? kExitReadFailures : kExitNothingFound;
+            return told.SearchFailures() ? kExitReadFailures : kExitNothingFound;
         case versionlist::RunOutcome::kFound:
-            return result.readFailures ? kExitReadFailures : kExitFound;
+            return told.ReadFailures() ? kExitReadFailures : kExitFound;
     }
     return kExitFailure;
 }
@@ -181,14 +204,12 @@ int main(int argc, char** argv) {
             "current directory");
     }
 
-    StderrPresenter presenter;
-    ListPlaceNote note;
-    versionlist::MessageSink messages(presenter);
+    StderrReport told;
     // The report is written as the run goes, within bounded memory; it reaches stdout at the
     // end, when the outcome that heads it is known.
     cli::JsonReportWriter report;
-    versionlist::SinkList sinks = json ? versionlist::SinkList{&note, &messages, &report}
-                                       : versionlist::SinkList{&note, &messages};
+    versionlist::SinkList sinks =
+        json ? versionlist::SinkList{&told, &report} : versionlist::SinkList{&told};
     versionlist::ListOptions options;
     if (listToOutput) {
         options.listPath = "-";
@@ -206,12 +227,17 @@ int main(int argc, char** argv) {
     const bool listWritten = result.outcome == versionlist::RunOutcome::kFound ||
                              result.outcome == versionlist::RunOutcome::kNothingFound;
     bool outputOk = true;
+    int outputError = 0;  // why a write to standard output failed
+    const auto toOutput = [&](std::string_view piece) {
+        const platform::WriteStatus status =
+            platform::WriteText(platform::StandardStream::kOutput, piece);
+        outputError = status.error;
+        return status.Ok();
+    };
     if (json) {
         // Not the whole report could be kept (no room for its scratch file): none of it is
         // printed, rather than a part that passes for the whole.
-        outputOk = report.Finish() && report.WriteTo([](std::string_view piece) {
-            return platform::WriteText(platform::StandardStream::kOutput, piece);
-        });
+        outputOk = report.Finish() && report.WriteTo(toOutput);
         if (report.Failed()) {
             platform::WriteText(platform::StandardStream::kError,
                                 std::string(kProgram) + ": cannot keep the JSON report: " +
@@ -219,14 +245,13 @@ int main(int argc, char** argv) {
             return kExitFailure;
         }
     } else if (print && listWritten) {
-        outputOk = platform::WriteText(platform::StandardStream::kOutput,
-                                       ListForPrinting(result.listPath));
+        outputOk = toOutput(ListForPrinting(result.listPath));
     }
     if (!outputOk) {
         platform::WriteText(platform::StandardStream::kError,
                             std::string(kProgram) + ": cannot write to standard output: " +
-                                std::strerror(errno) + "\n");
+                                std::strerror(outputError) + "\n");
         return kExitFailure;
     }
-    return ExitStatusOf(result);
+    return ExitStatusOf(result, told);
 }

@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider provider(data, size);
     const auto category =
         provider.ConsumeIntegralInRange<std::size_t>(0, versionlist::kCategoryCount - 1);
+    const versionlist::DefinitionLayout layout = versionlist::ToolCatalogue[category].Layout;
     const std::string header = provider.ConsumeRemainingBytesAsString();
 
     std::string list;
@@ -40,23 +41,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     versionlist::ListFileWriter listFile(files.Create("version.lis"));
     FailureCount failures;
     versionlist::SinkList sinks{&listFile, &failures};
-    versionlist::ReadDefinitionHeader(files, sinks, "lkd1.kpd", "/suite/gen/", category);
+    versionlist::ReadDefinitionHeader(files, sinks, "/suite/gen/", "lkd1.kpd", layout);
     FUZZ_CHECK(listFile.Close());
     FUZZ_CHECK(failures.count == 0);
 
-    const auto nameField = versionlist::NameField(category);
+    const auto nameField = versionlist::NameField(layout);
     const std::string name = versionlist::DefinitionName(
-        category, testing_support::TextModeRead(header, static_cast<std::size_t>(nameField.offset),
-                                                nameField.count));
+        layout, testing_support::TextModeRead(header, static_cast<std::size_t>(nameField.offset),
+                                              nameField.count));
     const std::string version =
-        versionlist::DefinitionVersion(category, testing_support::TextModeRead(header, 56, 16));
+        versionlist::DefinitionVersion(layout, testing_support::TextModeRead(header, 56, 16));
     // The name's own rules.
     FUZZ_CHECK(name.size() <= nameField.count);
-    if (category != versionlist::kKomaCategory) {
+    if (layout != versionlist::DefinitionLayout::kKoma) {
         FUZZ_CHECK(name.find('=') == std::string::npos);
         FUZZ_CHECK(name.find('\0') == std::string::npos);
         FUZZ_CHECK(name.empty() || (name[0] != ' ' && name[0] != '='));
-        if (category == versionlist::kKplCategory) {
+        if (layout == versionlist::DefinitionLayout::kKpl) {
             FUZZ_CHECK(name.find('(') == std::string::npos);
         }
         FUZZ_CHECK(version.size() <= 8);

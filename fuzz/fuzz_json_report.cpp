@@ -33,7 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     report.result.outcome =
         static_cast<versionlist::RunOutcome>(provider.ConsumeIntegralInRange<int>(0, 3));
     report.result.found = provider.ConsumeBool();
-    report.result.readFailures = provider.ConsumeBool();
     std::size_t categories = provider.ConsumeIntegralInRange<std::size_t>(0, 3);
     for (std::size_t c = 0; c < categories; ++c) {
         versionlist::CategoryReport category;

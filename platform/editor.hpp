@@ -17,7 +17,8 @@ public:
 
 // The system's editor, given the file's absolute path so that no file name can pass for an
 // option: here the command in $PELKOR_EDITOR (split into words, the path appended as the last
-// argument), else xdg-open; on Windows Notepad.
+// argument), else xdg-open; on Windows Notepad. The command each system builds: EditorCommand
+// of platform/posix/editor.hpp and platform/win32/editor.hpp.
 EditorLauncher& SystemEditorLauncher();
 
 // The words of a command as a POSIX shell splits a simple command: blanks, tabs and line
@@ -25,10 +26,6 @@ EditorLauncher& SystemEditorLauncher();
 // everything but a backslash before $, `, ", \ or a line feed; a backslash outside quotes
 // keeps the next character. An unclosed quote runs to the end of the text.
 std::vector<std::string> SplitCommandWords(std::string_view command);
-
-// The argument vector that opens path in the system's editor, editorVariable standing for
-// $PELKOR_EDITOR (empty or blank: xdg-open). On Windows: "notepad" and the path.
-std::vector<std::string> EditorCommand(std::string_view editorVariable, const std::string& path);
 
 // Starts argv[0] (looked up in PATH when it names no directory) with the arguments argv,
 // detached: the caller never waits for it, and no child is left for it to reap. False when

@@ -62,7 +62,8 @@ public:
 FileSystem& SystemFileSystem();
 
 // Text-mode reads over a binary file: within the bytes taken, CR LF becomes LF; a CR that is
-// the last byte taken is dropped when the file's next byte is LF; Ctrl-Z ends the data.
+// the last byte taken is dropped when the file's next byte is LF; Ctrl-Z ends the data: reads
+// deliver nothing more until the next Seek, so a whole-file read stops there.
 class TextModeFile final : public InputFile {
 public:
     explicit TextModeFile(std::unique_ptr<InputFile> raw) : raw_(std::move(raw)) {}
@@ -72,10 +73,12 @@ public:
 private:
     std::unique_ptr<InputFile> raw_;
     std::int64_t position_ = 0;  // raw offset of the next byte to take
+    bool ended_ = false;         // a Ctrl-Z was met since the last Seek
 };
 
-// Reads a whole file as a text-mode stream does: CR LF becomes LF, a lone CR stays, Ctrl-Z
-// ends the text. Returns false when the file cannot be opened; a read error ends the text.
+// Reads a whole file through the file system's OpenText, as a text-mode stream does: CR LF
+// becomes LF, a lone CR stays, Ctrl-Z ends the text. Returns false when the file cannot be
+// opened; a read error ends the text.
 bool ReadTextModeFile(FileSystem& fileSystem, const std::string& path, std::string& text);
 
 }  // namespace platform

@@ -27,7 +27,7 @@ std::string AbsolutePath(const std::string& path);
 std::string CurrentDirectory();
 
 // Makes path the process's current directory; false when it cannot be entered.
-bool SetCurrentDirectory(const std::string& path);
+bool ChangeDirectory(const std::string& path);
 
 // True when directory is there and is a directory, yet the system refuses this process new
 // files in it: no permission to write there, or a read-only file system (on Windows: a probe

@@ -25,10 +25,14 @@ bool TextModeFile::Seek(std::int64_t offset) {
         return false;
     }
     position_ = offset;
+    ended_ = false;
     return true;
 }
 
 long TextModeFile::Read(char* buffer, std::size_t count) {
+    if (ended_) {
+        return 0;
+    }
     const long taken = raw_->Read(buffer, count);
     if (taken <= 0) {
         return taken;
@@ -39,6 +43,7 @@ long TextModeFile::Read(char* buffer, std::size_t count) {
     for (std::size_t i = 0; i < end; ++i) {
         const char c = buffer[i];
         if (c == kCtrlZ) {
+            ended_ = true;
             break;
         }
         if (c == kCr) {
@@ -64,29 +69,17 @@ long TextModeFile::Read(char* buffer, std::size_t count) {
 
 bool ReadTextModeFile(FileSystem& fileSystem, const std::string& path, std::string& text) {
     text.clear();
-    auto file = fileSystem.OpenBinary(path);
+    auto file = fileSystem.OpenText(path);
     if (!file) {
         return false;
     }
-    std::vector<char> raw;
     std::vector<char> chunk(64 * 1024);
     for (;;) {
         const long n = file->Read(chunk.data(), chunk.size());
         if (n <= 0) {
             break;
         }
-        raw.insert(raw.end(), chunk.data(), chunk.data() + n);
-    }
-    text.reserve(raw.size());
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        const char c = raw[i];
-        if (c == kCtrlZ) {
-            break;
-        }
-        if (c == kCr && i + 1 < raw.size() && raw[i + 1] == kLf) {
-            continue;
-        }
-        text.push_back(c);
+        text.append(chunk.data(), static_cast<std::size_t>(n));
     }
     return true;
 }

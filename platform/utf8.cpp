@@ -1,17 +1,17 @@
-// UTF-8 well-formedness.
+// UTF-8 decoding, well-formedness and encoding.
 #include "platform/utf8.hpp"
 
 namespace platform {
 
-std::size_t Utf8CharLength(std::string_view text, std::size_t i) {
+Utf8Char DecodeUtf8(std::string_view text, std::size_t i, Surrogates surrogates) {
     if (i >= text.size()) {
-        return 0;
+        return {};
     }
     const auto c = static_cast<unsigned char>(text[i]);
     std::size_t length;
     char32_t cp;
     if (c < 0x80) {
-        return 1;
+        return {c, 1};
     } else if (c >= 0xC2 && c <= 0xDF) {
         length = 2;
         cp = c & 0x1F;
@@ -22,23 +22,28 @@ std::size_t Utf8CharLength(std::string_view text, std::size_t i) {
         length = 4;
         cp = c & 0x07;
     } else {
-        return 0;
+        return {};
     }
     if (i + length > text.size()) {
-        return 0;
+        return {};
     }
     for (std::size_t k = 1; k < length; ++k) {
         const auto cc = static_cast<unsigned char>(text[i + k]);
         if ((cc & 0xC0) != 0x80) {
-            return 0;
+            return {};
         }
         cp = (cp << 6) | (cc & 0x3F);
     }
     const bool overlong = (length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000);
-    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        return 0;
+    const bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
+    if (overlong || cp > 0x10FFFF || (surrogate && surrogates == Surrogates::kRejected)) {
+        return {};
     }
-    return length;
+    return {cp, length};
+}
+
+std::size_t Utf8CharLength(std::string_view text, std::size_t i) {
+    return DecodeUtf8(text, i).length;
 }
 
 bool IsValidUtf8(std::string_view text) {

@@ -4,10 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "versionlist/messages.hpp"
+
 namespace shell {
 
-// Shown when the help page cannot be opened.
-inline constexpr std::string_view kHelpLaunchFailed = "ﾍﾙﾌﾟの起動に失敗しました。";
+using versionlist::messages::kHelpLaunchFailed;
 
 // A help topic is this plus the template number of the dialog it describes.
 inline constexpr int kHelpTopicBase = 0x20000;

@@ -4,6 +4,9 @@
 #include "platform/paths.hpp"
 #include "shell/batch_switch.hpp"
 #include "versionlist/failure.hpp"
+#include "versionlist/install_dir.hpp"
+#include "versionlist/message_sink.hpp"
+#include "versionlist/messages.hpp"
 #include "versionlist/version_list.hpp"
 
 namespace shell {
@@ -38,11 +41,11 @@ std::string ElsewhereInstruction(const std::string& listPath) {
     }
     // The folder without its final separator, unless that is all there is of it.
     const std::string folder = listPath.substr(0, end > 1 ? end - 1 : end);
-    return versionlist::FormatMessage(versionlist::kViewerInstructionElsewhere, folder);
+    return versionlist::MessageWithPath(versionlist::messages::kViewerInstructionElsewhere, folder);
 }
 
 std::string ElsewhereMessage(const std::string& listPath) {
-    return versionlist::FormatMessage(versionlist::kListElsewhereMessage, listPath);
+    return versionlist::MessageWithPath(versionlist::messages::kListElsewhere, listPath);
 }
 
 bool StartEditorOnList(platform::EditorLauncher& editor, const std::string& listPath) {
@@ -85,7 +88,7 @@ void ListMain::WriteVersionList() {
 void ListMain::OnBrowse() {
     const std::string start = BrowseStartText(view_.InstallDirText());
     // A directory that cannot be entered leaves the picker where the process already is.
-    platform::SetCurrentDirectory(start);
+    platform::ChangeDirectory(start);
     if (const std::optional<std::string> selected = view_.RunDirectoryPicker(start)) {
         view_.SetInstallDirText(*selected);
     }

@@ -11,7 +11,7 @@ std::optional<std::string> LoadListText(const std::string& listPath,
                                         platform::MessagePresenter& presenter) {
     std::string bytes;
     if (!platform::ReadTextModeFile(fileSystem, listPath, bytes)) {
-        presenter.ShowMessage(versionlist::FormatMessage(kViewerOpenError, listPath));
+        presenter.ShowMessage(versionlist::MessageWithPath(kViewerOpenError, listPath));
         return std::nullopt;
     }
     // The bytes read go when this returns: a large list is held twice at most, not three times.

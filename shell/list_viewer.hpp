@@ -7,11 +7,11 @@
 
 #include "platform/files.hpp"
 #include "platform/message_presenter.hpp"
+#include "versionlist/messages.hpp"
 
 namespace shell {
 
-// Shown by the list viewer when it cannot read the list back, with the list's path.
-inline constexpr std::string_view kViewerOpenError = "temp file[%s] Open Error\n";
+using versionlist::messages::kViewerOpenError;
 
 // The list at listPath as the viewer shows it (UTF-8, one LF per line), read back in text mode
 // through fileSystem. When it cannot be read, the open error is shown through presenter and

@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     // The picker as 参照 opens it: in the field's directory, the label showing the field.
     const std::string field = shell::BytesFromText(main.InstallDirField()->text());
     const std::string start = shell::BrowseStartText(field);
-    platform::SetCurrentDirectory(start);
+    platform::ChangeDirectory(start);
     shell::CSpecFileDialog picker(shell::TextFromBytes(start), &main);
     ok = Save(Framed(picker), dir, "picker.png") && ok;
     picker.hide();

@@ -1,17 +1,15 @@
 // Decoding of the definition header's name and version fields.
 #include "versionlist/definition_header.hpp"
 
-#include "versionlist/catalogue.hpp"
-
 namespace versionlist {
 
-FieldRead NameField(std::size_t category) {
-    return category == kKomaCategory ? FieldRead{48, 8} : FieldRead{64, 32};
+FieldRead NameField(DefinitionLayout layout) {
+    return layout == DefinitionLayout::kKoma ? FieldRead{48, 8} : FieldRead{64, 32};
 }
 
-std::string DefinitionName(std::size_t category, std::string_view delivered) {
+std::string DefinitionName(DefinitionLayout layout, std::string_view delivered) {
     std::string name;
-    if (category == kKomaCategory) {
+    if (layout == DefinitionLayout::kKoma) {
         // The name runs to the first blank or the end of the field; a NUL in it is copied and
         // so ends the name when the line is written.
         return std::string(delivered.substr(0, delivered.find(' ')));
@@ -21,7 +19,7 @@ std::string DefinitionName(std::size_t category, std::string_view delivered) {
         if (name.empty() && (c == ' ' || c == '=')) {
             continue;  // leading blanks and equals signs
         }
-        if (category == kKplCategory && c == '(') {
+        if (layout == DefinitionLayout::kKpl && c == '(') {
             break;  // a parenthesised remark follows the name
         }
         if (c == ' ' && i + 1 < delivered.size() && delivered[i + 1] == '=') {
@@ -35,8 +33,8 @@ std::string DefinitionName(std::size_t category, std::string_view delivered) {
     return name;
 }
 
-std::string DefinitionVersion(std::size_t category, std::string_view delivered) {
-    if (category == kKomaCategory) {
+std::string DefinitionVersion(DefinitionLayout layout, std::string_view delivered) {
+    if (layout == DefinitionLayout::kKoma) {
         // Four characters around the full stop: "0310" gives V03.10. Bytes the read did not
         // deliver (short file, Ctrl-Z) show as question marks.
         auto at = [&](std::size_t i) { return i < delivered.size() ? delivered[i] : '?'; };

@@ -1,6 +1,8 @@
 // The run's message texts.
 #include "versionlist/failure.hpp"
 
+#include "versionlist/messages.hpp"
+
 namespace versionlist {
 
 bool IsReadFailure(FailureKind kind) {
@@ -11,28 +13,28 @@ std::string_view MessageFormat(FailureKind kind) {
     switch (kind) {
         case FailureKind::kScanOpen:
         case FailureKind::kDirectorySearch:
-            return "[%s] Open Error !!\n";
+            return messages::kToolOpenError;
         case FailureKind::kScanRead:
-            return " [%s] Read Error !! \n";
+            return messages::kToolReadError;
         case FailureKind::kDefinitionOpen:
-            return "定義体[%s] Open Error !!\n";
+            return messages::kDefinitionOpenError;
         case FailureKind::kDefinitionSeek:
-            return " 定義体[%s] Lseek Error !! \n";
+            return messages::kDefinitionSeekError;
         case FailureKind::kDefinitionRead:
-            return " 定義体[%s] Read Error !! \n";
+            return messages::kDefinitionReadError;
         case FailureKind::kListCreate:
-            return "List File[%s] Create Error\n";
+            return messages::kListCreateError;
         case FailureKind::kListWrite:
-            return "List File[%s] Write Error\n";
+            return messages::kListWriteError;
     }
     return "[%s]\n";
 }
 
 std::string MessageText(const Failure& failure) {
-    return FormatMessage(MessageFormat(failure.kind), failure.path);
+    return MessageWithPath(MessageFormat(failure.kind), failure.path);
 }
 
-std::string FormatMessage(std::string_view format, std::string_view path) {
+std::string MessageWithPath(std::string_view format, std::string_view path) {
     std::string text(format);
     if (const auto at = text.find("%s"); at != std::string::npos) {
         text.replace(at, 2, path);

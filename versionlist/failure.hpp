@@ -35,19 +35,6 @@ std::string_view MessageFormat(FailureKind kind);
 std::string MessageText(const Failure& failure);
 
 // format with its "%s" replaced by path, as every message of the program is made.
-std::string FormatMessage(std::string_view format, std::string_view path);
-
-// Shown when the run found no tool and no definition file of the catalogue.
-inline constexpr std::string_view kNothingFoundMessage = "汎用ｸﾛｽｿﾌﾄｳｪｱが見つかりませんでした。";
-
-// The list written into the user's documents folder because the install directory refused it;
-// "%s" takes the list's path. Told where no viewer names the folder (the command line, the
-// batch mode before the editor opens).
-inline constexpr std::string_view kListElsewhereMessage =
-    "ｲﾝｽﾄｰﾙﾃﾞｨﾚｸﾄﾘに書き込めないため、ﾊﾞｰｼﾞｮﾝﾘｽﾄを %s に作成しました。\n";
-// The viewer's instruction for such a list, in place of the template's; "%s" takes the folder.
-inline constexpr std::string_view kViewerInstructionElsewhere =
-    "%s 内に \"Version.lis\" "
-    "ﾌｧｲﾙを作成しました。お問い合わせに際のFAXまたはEmailに一緒に添付して下さい。";
+std::string MessageWithPath(std::string_view format, std::string_view path);
 
 }  // namespace versionlist

@@ -55,8 +55,8 @@ void ScanVersionMarkers(platform::FileSystem& files, RunSink& sink, const std::s
     }
 }
 
-void ReadDefinitionHeader(platform::FileSystem& files, RunSink& sink, const std::string& name,
-                          const std::string& dir, std::size_t category) {
+void ReadDefinitionHeader(platform::FileSystem& files, RunSink& sink, const std::string& dir,
+                          const std::string& name, DefinitionLayout layout) {
     const std::string path = dir + name;
     auto file = files.OpenText(path);
     if (!file) {
@@ -81,12 +81,12 @@ void ReadDefinitionHeader(platform::FileSystem& files, RunSink& sink, const std:
         return true;
     };
     std::string nameBytes, versionBytes;
-    if (!readField(NameField(category), nameBytes) || !readField(kVersionField, versionBytes)) {
+    if (!readField(NameField(layout), nameBytes) || !readField(kVersionField, versionBytes)) {
         return;
     }
     file.reset();
-    sink.DefinitionLine(name, DefinitionVersion(category, versionBytes),
-                        DefinitionName(category, nameBytes));
+    sink.DefinitionLine(name, DefinitionVersion(layout, versionBytes),
+                        DefinitionName(layout, nameBytes));
 }
 
 }  // namespace versionlist

@@ -21,11 +21,9 @@ enum class RunOutcome {
 // How a run ended.
 struct RunResult {
     RunOutcome outcome = RunOutcome::kCreateFailed;
-    std::string installDir;       // the directory the run listed, as taken from the field
-    std::string listPath;         // the list file it wrote
-    bool found = false;           // some catalogue tool or definition file was present
-    bool readFailures = false;    // some suite file or directory could not be read
-    bool searchFailures = false;  // bin or gen could not be searched, so found may be short
+    std::string installDir;  // the directory the run listed, as taken from the field
+    std::string listPath;    // the list file it wrote
+    bool found = false;      // some catalogue tool or definition file was present
     // The install directory refused the list, so listPath is in the fallback directory.
     bool listElsewhere = false;
 };

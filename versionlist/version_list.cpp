@@ -1,16 +1,17 @@
 // The version list run: the catalogue walked in list order, every finding handed on.
 #include "versionlist/version_list.hpp"
 
+#include <cstddef>
+#include <vector>
+
+#include "platform/dir_search.hpp"
 #include "platform/paths.hpp"
-#include "platform/settings.hpp"
 #include "versionlist/catalogue.hpp"
+#include "versionlist/list_file.hpp"
 #include "versionlist/readers.hpp"
 
 namespace versionlist {
 namespace {
-
-constexpr std::string_view kSettingsFile = "rivazivu.ini";
-constexpr std::string_view kSettingsSection = "SYSTEM";
 
 std::string WithoutFinalSeparator(std::string dir) {
     if (!dir.empty() && platform::IsPathSeparator(dir.back())) {
@@ -19,17 +20,45 @@ std::string WithoutFinalSeparator(std::string dir) {
     return dir;
 }
 
-}  // namespace
+// The run behind WriteVersionList, one object per run.
+class ListRun {
+public:
+    ListRun(RunSink& sink, platform::FileSystem& files, const ListOptions& options)
+        : sink_(sink), files_(files), options_(options) {}
+    RunResult WriteVersionList(std::string_view fieldText);
 
-RunResult WriteVersionList(std::string_view fieldText, RunSink& sink, platform::FileSystem& files,
-                           const ListOptions& options) {
-    return ListRun(sink, files, options).WriteVersionList(fieldText);
-}
+private:
+    // Creates the list file (in the fallback directory when the install directory refuses
+    // it) and writes its banner; false when it cannot be created.
+    bool OpenListFile();
+    std::unique_ptr<platform::OutputFile> CreateList(const std::string& path);
+    void ListCategory(std::size_t category);
+    void ListConverters();
+    // The first match of a tool slot that is a regular file, else the first match.
+    const std::string& ToolMatch(const std::vector<std::string>& matches) const;
+    // bin or gen: the directory string, ending in a separator, and whether a failure to
+    // search it has been reported.
+    struct SearchedDir {
+        std::string path;
+        bool failureReported = false;
+    };
 
-void ListRun::FailureWatch::Failed(const Failure& failure) {
-    read = read || IsReadFailure(failure.kind);
-    search = search || failure.kind == FailureKind::kDirectorySearch;
-}
+    // The directory search, its failure reported once per directory and run.
+    platform::SearchResult Search(SearchedDir& dir, std::string_view pattern);
+    RunResult Finish();
+
+    RunSink& sink_;
+    platform::FileSystem& files_;
+    const ListOptions& options_;
+    std::string InstallDir;
+    std::string ListPath;
+    std::unique_ptr<ListFileWriter> ListFile;  // open only during a run
+    std::unique_ptr<SinkList> out_;            // the list file, then the caller's sink
+    SearchedDir bin_;
+    SearchedDir gen_;
+    bool found_ = false;
+    bool elsewhere_ = false;
+};
 
 RunResult ListRun::WriteVersionList(std::string_view fieldText) {
     // The field is read as a C string, and one trailing separator goes.
@@ -75,8 +104,7 @@ bool ListRun::OpenListFile() {
         return false;
     }
     ListFile = std::make_unique<ListFileWriter>(std::move(output));
-    out_ = std::make_unique<SinkList>(
-        std::initializer_list<RunSink*>{ListFile.get(), &watch_, &sink_});
+    out_ = std::make_unique<SinkList>(std::initializer_list<RunSink*>{ListFile.get(), &sink_});
     ListFile->WriteBanner();
     return true;
 }
@@ -111,7 +139,7 @@ void ListRun::ListCategory(std::size_t category) {
         takeUp();
         found_ = true;
         out_->Definition(match);
-        ReadDefinitionHeader(files_, *out_, match, gen_.path, category);
+        ReadDefinitionHeader(files_, *out_, gen_.path, match, row.Layout);
     }
 }
 
@@ -166,44 +194,16 @@ RunResult ListRun::Finish() {
     } else {
         result.outcome = found_ ? RunOutcome::kFound : RunOutcome::kNothingFound;
     }
-    result.readFailures = watch_.read;
-    result.searchFailures = watch_.search;
     ListFile.reset();
     sink_.Finished(result);
     return result;
 }
 
-void MessageSink::Failed(const Failure& failure) {
-    presenter_.ShowMessage(MessageText(failure));
-}
+}  // namespace
 
-void MessageSink::Finished(const RunResult& result) {
-    if (result.outcome == RunOutcome::kNothingFound) {
-        presenter_.ShowMessage(kNothingFoundMessage);
-    }
-}
-
-std::string CutBinComponent(std::string path) {
-    std::size_t last = path.size();
-    while (last > 0 && !platform::IsPathSeparator(path[last - 1])) {
-        --last;
-    }
-    if (last > 0 && platform::EqualsIgnoreAsciiCase(std::string_view(path).substr(last), "bin")) {
-        path.erase(last - 1);
-    }
-    return path;
-}
-
-std::string FindInstallDir() {
-    std::string home = platform::ReadProfileString(kSettingsFile, kSettingsSection, "HOME");
-    if (!home.empty()) {
-        return home;
-    }
-    std::string path = platform::ReadProfileString(kSettingsFile, kSettingsSection, "PATH");
-    if (!path.empty()) {
-        return CutBinComponent(std::move(path));
-    }
-    return platform::CurrentDirectory();
+RunResult WriteVersionList(std::string_view fieldText, RunSink& sink, platform::FileSystem& files,
+                           const ListOptions& options) {
+    return ListRun(sink, files, options).WriteVersionList(fieldText);
 }
 
 }  // namespace versionlist

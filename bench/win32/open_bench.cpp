@@ -44,7 +44,8 @@ int Loop(const std::wstring& gen) {
         if (search == INVALID_HANDLE_VALUE) {
             continue;
         }
-        const versionlist::FieldRead name = versionlist::NameField(category);
+        const versionlist::FieldRead name =
+            versionlist::NameField(versionlist::ToolCatalogue[category].Layout);
         do {
             HANDLE file = ::CreateFileW((gen + entry.cFileName).c_str(), GENERIC_READ,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

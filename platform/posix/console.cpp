@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace platform {
@@ -18,12 +19,16 @@ bool IsTerminal(StandardStream stream) {
     return ::isatty(::fileno(StreamOf(stream))) == 1;
 }
 
-bool WriteText(StandardStream stream, std::string_view utf8) {
+WriteStatus WriteText(StandardStream stream, std::string_view utf8) {
     std::FILE* file = StreamOf(stream);
-    return std::fwrite(utf8.data(), 1, utf8.size(), file) == utf8.size() && std::fflush(file) == 0;
+    errno = 0;
+    if (std::fwrite(utf8.data(), 1, utf8.size(), file) == utf8.size() && std::fflush(file) == 0) {
+        return {};
+    }
+    return {errno != 0 ? errno : EIO};
 }
 
-bool WriteBytes(StandardStream stream, std::string_view bytes) {
+WriteStatus WriteBytes(StandardStream stream, std::string_view bytes) {
     return WriteText(stream, bytes);  // no stream here converts anything
 }
 

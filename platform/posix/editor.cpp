@@ -1,5 +1,6 @@
 // The editor on POSIX: $PELKOR_EDITOR or xdg-open, started in a session of its own.
 #include "platform/editor.hpp"
+#include "platform/posix/editor.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>

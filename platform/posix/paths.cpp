@@ -49,7 +49,7 @@ std::string CurrentDirectory() {
     }
 }
 
-bool SetCurrentDirectory(const std::string& path) {
+bool ChangeDirectory(const std::string& path) {
     return IsWholePath(path) && ::chdir(path.c_str()) == 0;
 }
 

@@ -11,7 +11,7 @@
 
 namespace platform {
 
-std::FILE* OpenScratchFile() {
+ScratchFile OpenScratchFile() {
     const char* tmpdir = std::getenv("TMPDIR");
     const std::string directory = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
     int fd = -1;
@@ -24,17 +24,17 @@ std::FILE* OpenScratchFile() {
         std::string name = directory + "/.pelkor-XXXXXX";
         fd = ::mkostemp(name.data(), O_CLOEXEC);
         if (fd < 0) {
-            return nullptr;
+            return {nullptr, errno};
         }
         ::unlink(name.c_str());
     }
     std::FILE* file = ::fdopen(fd, "w+b");
     if (file == nullptr) {
-        const int saved = errno;
+        const int error = errno;
         ::close(fd);
-        errno = saved;
+        return {nullptr, error};
     }
-    return file;
+    return {file, 0};
 }
 
 }  // namespace platform

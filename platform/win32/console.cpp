@@ -19,38 +19,34 @@ bool IsConsole(HANDLE handle) {
     return handle != nullptr && handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode);
 }
 
-// The failure as errno tells it, for the message that names it.
-void NoteFailure() {
+// The last failure as an errno value, for the message that names it.
+int LastFailure() {
     switch (::GetLastError()) {
         case ERROR_BROKEN_PIPE:
         case ERROR_NO_DATA:
-            errno = EPIPE;
-            break;
+            return EPIPE;
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
-            errno = ENOSPC;
-            break;
+            return ENOSPC;
         case ERROR_INVALID_HANDLE:
-            errno = EBADF;
-            break;
+            return EBADF;
         default:
-            errno = EIO;
+            return EIO;
     }
 }
 
 // Writes in pieces the DWORD counts can take; a console takes fewer at a time.
 template <typename Char, typename WriteOnce>
-bool WriteAll(const Char* data, std::size_t count, std::size_t piece, WriteOnce write) {
+WriteStatus WriteAll(const Char* data, std::size_t count, std::size_t piece, WriteOnce write) {
     while (count > 0) {
         DWORD written = 0;
         if (!write(data, static_cast<DWORD>(std::min(count, piece)), &written) || written == 0) {
-            NoteFailure();
-            return false;
+            return {LastFailure()};
         }
         data += written;
         count -= written;
     }
-    return true;
+    return {};
 }
 
 }  // namespace
@@ -59,7 +55,7 @@ bool IsTerminal(StandardStream stream) {
     return IsConsole(HandleOf(stream));
 }
 
-bool WriteText(StandardStream stream, std::string_view utf8) {
+WriteStatus WriteText(StandardStream stream, std::string_view utf8) {
     const HANDLE handle = HandleOf(stream);
     if (IsConsole(handle)) {
         // Japanese shows whatever the console's code page; bytes that are no UTF-8 as U+FFFD.
@@ -84,7 +80,7 @@ bool WriteText(StandardStream stream, std::string_view utf8) {
                     });
 }
 
-bool WriteBytes(StandardStream stream, std::string_view bytes) {
+WriteStatus WriteBytes(StandardStream stream, std::string_view bytes) {
     const HANDLE handle = HandleOf(stream);
     return WriteAll(bytes.data(), bytes.size(), std::size_t{1} << 30,
                     [&](const char* data, DWORD count, DWORD* written) {

@@ -1,5 +1,6 @@
 // The editor on Windows: Notepad, started detached with the list's absolute path.
 #include "platform/editor.hpp"
+#include "platform/win32/editor.hpp"
 
 #include "platform/paths.hpp"
 #include "platform/win32/wide.hpp"
@@ -60,7 +61,7 @@ std::wstring FindProgram(const std::wstring& name) {
 class SystemEditor final : public EditorLauncher {
 public:
     bool StartEditor(const std::string& path) override {
-        return StartDetached(EditorCommand("", AbsolutePath(path)));
+        return StartDetached(EditorCommand(AbsolutePath(path)));
     }
 };
 
@@ -71,7 +72,7 @@ EditorLauncher& SystemEditorLauncher() {
     return editor;
 }
 
-std::vector<std::string> EditorCommand(std::string_view, const std::string& path) {
+std::vector<std::string> EditorCommand(const std::string& path) {
     return {"notepad", path};
 }
 

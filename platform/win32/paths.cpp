@@ -99,7 +99,7 @@ std::string CurrentDirectory() {
     return WithoutLongPrefix(win32::Narrow(current));
 }
 
-bool SetCurrentDirectory(const std::string& path) {
+bool ChangeDirectory(const std::string& path) {
     std::wstring wide;
     return win32::SystemPath(path, wide) && ::SetCurrentDirectoryW(wide.c_str()) != 0;
 }

@@ -13,12 +13,11 @@
 
 namespace platform {
 
-std::FILE* OpenScratchFile() {
+ScratchFile OpenScratchFile() {
     const std::wstring directory = win32::GrowingBuffer(
         [](wchar_t* buffer, DWORD size) { return ::GetTempPathW(size, buffer); });
     if (directory.empty()) {
-        errno = ENOENT;
-        return nullptr;
+        return {nullptr, ENOENT};
     }
     static std::mt19937_64 generator{std::random_device{}()};
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -31,22 +30,23 @@ std::FILE* OpenScratchFile() {
             if (::GetLastError() == ERROR_FILE_EXISTS) {
                 continue;
             }
-            errno = EACCES;
-            return nullptr;
+            return {nullptr, EACCES};
         }
         const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);
         if (fd < 0) {
+            const int error = errno;
             ::CloseHandle(handle);
-            return nullptr;
+            return {nullptr, error != 0 ? error : EMFILE};
         }
         std::FILE* file = ::_fdopen(fd, "w+b");
         if (file == nullptr) {
+            const int error = errno;
             ::_close(fd);
+            return {nullptr, error != 0 ? error : EMFILE};
         }
-        return file;
+        return {file, 0};
     }
-    errno = EEXIST;
-    return nullptr;
+    return {nullptr, EEXIST};
 }
 
 }  // namespace platform

@@ -35,39 +35,14 @@ bool Widen(std::string_view utf8, std::wstring& wide) {
     wide.clear();
     wide.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        std::size_t length;
-        char32_t c;
-        if (b == 0) {
-            return false;
-        } else if (b < 0x80) {
-            length = 1;
-            c = b;
-        } else if (b >= 0xC2 && b <= 0xDF) {
-            length = 2;
-            c = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            length = 3;
-            c = b & 0x0F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            length = 4;
-            c = b & 0x07;
-        } else {
+        if (utf8[i] == '\0') {
             return false;
         }
-        if (i + length > utf8.size()) {
+        const Utf8Char decoded = DecodeUtf8(utf8, i, Surrogates::kAccepted);
+        if (decoded.length == 0) {
             return false;
         }
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto cc = static_cast<unsigned char>(utf8[i + k]);
-            if ((cc & 0xC0) != 0x80) {
-                return false;
-            }
-            c = (c << 6) | (cc & 0x3F);
-        }
-        if ((length == 3 && c < 0x800) || (length == 4 && (c < 0x10000 || c > 0x10FFFF))) {
-            return false;  // overlong, or beyond Unicode
-        }
+        char32_t c = decoded.code;
         if (c >= 0x10000) {
             c -= 0x10000;
             wide.push_back(static_cast<wchar_t>(0xD800 + (c >> 10)));
@@ -77,7 +52,7 @@ bool Widen(std::string_view utf8, std::wstring& wide) {
             // gives the same units as its four-byte form.
             wide.push_back(static_cast<wchar_t>(c));
         }
-        i += length;
+        i += decoded.length;
     }
     return true;
 }

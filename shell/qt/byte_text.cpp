@@ -13,50 +13,15 @@ namespace {
 constexpr char16_t kEscapeBase = 0xDC00;
 constexpr char32_t kReplacement = 0xFFFD;
 
-// The length of the well-formed UTF-8 character at the start of bytes, 0 when there is none;
-// the character itself in code.
-std::size_t DecodeOne(std::string_view bytes, char32_t& code) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) {
-        code = lead;
-        return 1;
-    }
-    std::size_t length;
-    char32_t min;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, code = lead & 0x1F, min = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, code = lead & 0x0F, min = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, code = lead & 0x07, min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (bytes.size() < length) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) {
-            return 0;
-        }
-        code = (code << 6) | (byte(i) & 0x3F);
-    }
-    // Overlong forms, surrogates and what lies beyond Unicode are no characters.
-    if (code < min || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
-        return 0;
-    }
-    return length;
-}
-
 }  // namespace
 
 QString TextFromBytes(std::string_view bytes) {
     QString text;
     text.reserve(static_cast<qsizetype>(bytes.size()));
     while (!bytes.empty()) {
-        char32_t code = 0;
-        std::size_t length = DecodeOne(bytes, code);
+        const platform::Utf8Char decoded = platform::DecodeUtf8(bytes, 0);
+        const char32_t code = decoded.code;
+        std::size_t length = decoded.length;
         if (length == 0) {
             text.append(QChar(
                 static_cast<char16_t>(kEscapeBase + static_cast<unsigned char>(bytes.front()))));

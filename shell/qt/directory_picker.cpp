@@ -154,7 +154,7 @@ void CSpecFileDialog::BrowseCurrentDirectory() {
 }
 
 void CSpecFileDialog::OpenDirectory(const QString& path) {
-    if (!platform::SetCurrentDirectory(BytesFromText(path))) {
+    if (!platform::ChangeDirectory(BytesFromText(path))) {
         return;
     }
     BrowseCurrentDirectory();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/paths.hpp"
+#include "platform/posix/editor.hpp"
 
 // The list viewer's path relative to the directory of the executable; the build passes the
 // one that matches its install layout.

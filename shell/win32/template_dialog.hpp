@@ -4,9 +4,6 @@
 #pragma once
 
 #include <windows.h>
-// windows.h makes macros of names the program's own functions bear.
-#undef SetCurrentDirectory
-#undef FormatMessage
 
 #include <string>
 #include <string_view>

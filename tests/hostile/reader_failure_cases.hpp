@@ -53,7 +53,7 @@ inline void CheckReaderFailure(const FailureCase& failure) {
     EXPECT_EQ(result.list, testing_support::ExpectedBanner() + failure.list(tree) +
                                testing_support::ExpectedConverterHeading() +
                                testing_support::ExpectedMarkerLine("X komf1"));
-    EXPECT_TRUE(result.result.readFailures);
+    EXPECT_TRUE(result.readFailures);
 }
 
 }  // namespace reader_failures

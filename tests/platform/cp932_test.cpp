@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 
 namespace {
@@ -68,6 +69,59 @@ TEST(Utf8, ValidityAndSanitizing) {
                                      "b"),
               "a\uFFFD\uFFFD\uFFFDb");
     EXPECT_EQ(platform::SanitizeUtf8("定義体"), "定義体");
+}
+
+struct DecodeCase {
+    const char* name;
+    std::string_view text;
+    std::size_t at;
+    char32_t code;  // with surrogates rejected; 0 and length 0: no character
+    std::size_t length;
+    std::size_t lengthWithSurrogates;  // the length when surrogates are accepted
+    friend void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DecodeUtf8Test : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeUtf8Test, DecodesOneWellFormedCharacter) {
+    const auto& c = GetParam();
+    const platform::Utf8Char strict = platform::DecodeUtf8(c.text, c.at);
+    EXPECT_EQ(static_cast<std::uint32_t>(strict.code), static_cast<std::uint32_t>(c.code));
+    EXPECT_EQ(strict.length, c.length);
+    EXPECT_EQ(platform::Utf8CharLength(c.text, c.at), c.length);
+    EXPECT_EQ(platform::DecodeUtf8(c.text, c.at, platform::Surrogates::kAccepted).length,
+              c.lengthWithSurrogates);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DecodeUtf8Test,
+    ::testing::Values(DecodeCase{"Ascii", "ab", 1, U'b', 1, 1},
+                      DecodeCase{"Nul", std::string_view("\0", 1), 0, 0, 1, 1},
+                      DecodeCase{"TwoBytes", "\u00E9", 0, 0xE9, 2, 2},
+                      DecodeCase{"ThreeBytes", "x\u5B9A", 1, 0x5B9A, 3, 3},
+                      DecodeCase{"FourBytes", "\U0001F600", 0, 0x1F600, 4, 4},
+                      DecodeCase{"HighestCodePoint", "\xF4\x8F\xBF\xBF", 0, 0x10FFFF, 4, 4},
+                      DecodeCase{"BeyondUnicode", "\xF4\x90\x80\x80", 0, 0, 0, 0},
+                      DecodeCase{"OverlongTwo", "\xC0\xAF", 0, 0, 0, 0},
+                      DecodeCase{"OverlongThree", "\xE0\x80\xAF", 0, 0, 0, 0},
+                      DecodeCase{"OverlongFour", "\xF0\x80\x80\xAF", 0, 0, 0, 0},
+                      DecodeCase{"LoneSurrogate", "\xED\xA0\x80", 0, 0, 0, 3},
+                      DecodeCase{"CutShort", "\xE3\x81", 0, 0, 0, 0},
+                      DecodeCase{"StrayContinuation", "\x81", 0, 0, 0, 0},
+                      DecodeCase{"BadContinuation", "\xE3\x41\x81", 0, 0, 0, 0},
+                      DecodeCase{"BeyondTheEnd", "a", 1, 0, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The encoder gives back what the decoder read, for every kind of length.
+TEST(Utf8, EncoderAndDecoderAgree) {
+    for (char32_t code : {U'a', char32_t{0x7FF}, char32_t{0x800}, char32_t{0xFFFD},
+                          char32_t{0x10000}, char32_t{0x10FFFF}}) {
+        std::string text;
+        platform::AppendUtf8(text, code);
+        const platform::Utf8Char decoded = platform::DecodeUtf8(text, 0);
+        EXPECT_EQ(static_cast<std::uint32_t>(decoded.code), static_cast<std::uint32_t>(code));
+        EXPECT_EQ(decoded.length, text.size());
+    }
 }
 
 }  // namespace

@@ -169,6 +169,60 @@ TEST(TextModeFile, PeekingPastATrailingCrLosesNoByte) {
     EXPECT_EQ(std::string(buffer, 2), "xy");
 }
 
+TEST(TextModeFile, CtrlZEndsTheDataUntilTheNextSeek) {
+    platform::TextModeFile file(
+        std::make_unique<MemoryInputFile>("ab\x1A"
+                                          "cd\x1A"
+                                          "ef"));
+    char buffer[8];
+    ASSERT_EQ(file.Read(buffer, 4), 2);
+    EXPECT_EQ(std::string(buffer, 2), "ab");
+    EXPECT_EQ(file.Read(buffer, 8), 0) << "a read after the Ctrl-Z went on behind it";
+    ASSERT_TRUE(file.Seek(3));
+    ASSERT_EQ(file.Read(buffer, 8), 2);
+    EXPECT_EQ(std::string(buffer, 2), "cd");
+}
+
+// A file system whose text-mode opens deliver other bytes than its binary ones.
+class TextOnlyFileSystem final : public platform::FileSystem {
+public:
+    std::unique_ptr<platform::InputFile> OpenBinary(const std::string&) override {
+        return std::make_unique<MemoryInputFile>("binary");
+    }
+    std::unique_ptr<platform::InputFile> OpenText(const std::string&) override {
+        return std::make_unique<MemoryInputFile>(
+            "text\x1A"
+            "more");
+    }
+    std::unique_ptr<platform::OutputFile> Create(const std::string&) override { return nullptr; }
+};
+
+TEST(ReadTextModeFile, ReadsThroughTheFileSystemsTextModeOpen) {
+    TextOnlyFileSystem files;
+    std::string text;
+    ASSERT_TRUE(platform::ReadTextModeFile(files, "any", text));
+    // What the text-mode file delivers, whole: its own reads decide where the text ends.
+    EXPECT_EQ(text,
+              "text\x1A"
+              "more");
+}
+
+// A list longer than one read: a CR LF pair split between two reads is one line end, and a
+// Ctrl-Z far into the file ends the text.
+TEST(ReadTextModeFile, ReadsPastTheFirstPieceAndStopsAtCtrlZ) {
+    TempTree tree;
+    std::string bytes(64 * 1024 - 1, 'a');
+    bytes += "\r\nb";
+    bytes += std::string(70 * 1024, 'c');
+    bytes +=
+        "\x1A"
+        "lost";
+    tree.WriteFile("long", bytes);
+    std::string text;
+    ASSERT_TRUE(platform::ReadTextModeFile(platform::SystemFileSystem(), tree.Path("long"), text));
+    EXPECT_EQ(text, std::string(64 * 1024 - 1, 'a') + "\nb" + std::string(70 * 1024, 'c'));
+}
+
 // An output file that notes whether it was finished.
 class NotingOutputFile final : public platform::OutputFile {
 public:

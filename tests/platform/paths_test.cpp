@@ -31,7 +31,7 @@ private:
 TEST(Paths, ANulByteMakesAPathNoWholePath) {
     EXPECT_TRUE(platform::IsWholePath("/opt/koma"));
     EXPECT_FALSE(platform::IsWholePath(std::string("/tmp/victim.txt\0/x", 18)));
-    EXPECT_FALSE(platform::SetCurrentDirectory(std::string("/\0/nowhere", 10)));
+    EXPECT_FALSE(platform::ChangeDirectory(std::string("/\0/nowhere", 10)));
 }
 
 TEST(Paths, SeparatorsAreTheSystems) {
@@ -53,13 +53,13 @@ TEST(Paths, AbsolutePathPrefixesTheCurrentDirectoryWithoutResolvingAnything) {
     EXPECT_EQ(platform::AbsolutePath(""), cwd);
 }
 
-TEST(Paths, SetCurrentDirectoryEntersOrFails) {
+TEST(Paths, ChangeDirectoryEntersOrFails) {
     TempTree tree;
     tree.MakeDir("a b");
     const auto old = std::filesystem::current_path();
-    EXPECT_TRUE(platform::SetCurrentDirectory(tree.Path("a b")));
+    EXPECT_TRUE(platform::ChangeDirectory(tree.Path("a b")));
     EXPECT_EQ(platform::CurrentDirectory(), tree.Path("a b"));
-    EXPECT_FALSE(platform::SetCurrentDirectory(tree.Path("missing")));
+    EXPECT_FALSE(platform::ChangeDirectory(tree.Path("missing")));
     EXPECT_EQ(platform::CurrentDirectory(), tree.Path("a b"));
     std::filesystem::current_path(old);
 }

@@ -22,7 +22,7 @@
 #include "support/list_rules.hpp"
 #include "support/suite_files.hpp"
 #include "support/temp_tree.hpp"
-#include "versionlist/version_list.hpp"
+#include "versionlist/messages.hpp"
 
 using testing_support::RecordingPresenter;
 using testing_support::ScopedEnv;
@@ -200,7 +200,7 @@ private slots:
         shell::CListApp app("-maruhi", {.presenter = &presenter, .editor = &editor});
         QCOMPARE(app.InitInstance(), 0);
         const std::string expected =
-            exists ? std::string(versionlist::kNothingFoundMessage)
+            exists ? std::string(versionlist::messages::kNothingFound)
                    : "List File[" + install.toStdString() + "/version.lis] Create Error\n";
         QCOMPARE(presenter.messages, std::vector<std::string>{expected});
         QVERIFY(editor.paths.empty());
@@ -215,7 +215,7 @@ private slots:
         QTest::newRow("found") << true << QString();
         QTest::newRow("nothing found")
             << false
-            << QStringLiteral("pelkor: ") + QString::fromUtf8(versionlist::kNothingFoundMessage);
+            << QStringLiteral("pelkor: ") + QString::fromUtf8(versionlist::messages::kNothingFound);
     }
 
     void batchWithoutDisplay() {

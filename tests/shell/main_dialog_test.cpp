@@ -29,7 +29,7 @@
 #include "support/suite_files.hpp"
 #include "support/temp_tree.hpp"
 #include "support/test_file_system.hpp"
-#include "versionlist/version_list.hpp"
+#include "versionlist/messages.hpp"
 
 using shell::CListMainDlg;
 using shell::CListViewDlg;
@@ -286,7 +286,7 @@ private slots:
         QTemporaryDir dir;
         const QString field = exists ? dir.path() : dir.filePath(QStringLiteral("not-there"));
         const std::string message =
-            exists ? std::string(versionlist::kNothingFoundMessage)
+            exists ? std::string(versionlist::messages::kNothingFound)
                    : "List File[" + field.toStdString() + "/version.lis] Create Error\n";
         RecordingPresenter presenter;
         RecordingEditor editor;

@@ -256,7 +256,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CaptionCase{"WithExtension", "/opt/koma/PELKOR.EXE", "PELKOR"},
                       CaptionCase{"OnlyTheLastExtension", "/a/pelkor.test.bin", "pelkor.test"},
                       CaptionCase{"DotInADirectory", "/x.y/pelkor", "pelkor"},
-                      CaptionCase{"NameAlone", "pelkor.exe", "pelkor"}),
+                      CaptionCase{"NameAlone", "pelkor.exe", "pelkor"},
+                      // UTF-8 bytes stay as they are, whatever the system's code page.
+                      CaptionCase{"JapaneseName", "/opt/\u3041/\u3041\u30EB.exe", "\u3041\u30EB"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct PlacementCase {
@@ -480,7 +482,7 @@ TEST(Directories, SubdirectoriesInSearchOrderWithoutFiles) {
 TEST(StartEditorOnList, GivesTheEditorAnAbsolutePath) {
     CurrentDirectoryGuard guard;
     TempTree tree;
-    ASSERT_TRUE(platform::SetCurrentDirectory(tree.Root()));
+    ASSERT_TRUE(platform::ChangeDirectory(tree.Root()));
     RecordingEditor editor;
     EXPECT_TRUE(shell::StartEditorOnList(editor, "-x" + kSep + "version.lis"));
     EXPECT_TRUE(shell::StartEditorOnList(editor, tree.Path("abs/+x/version.lis")));
@@ -563,7 +565,7 @@ TEST_F(ListMainTest, BatchStartWithNothingFoundShowsTheMessageAndNoEditor) {
 
 TEST_F(ListMainTest, BatchOnARelativeDirectoryNamedLikeAnOption) {
     tree_.WriteFile("cwd/-x/bin/kplr.exe", testing_support::ToolImage({"XKPL-R V2.10"}));
-    ASSERT_TRUE(platform::SetCurrentDirectory(tree_.Path("cwd")));
+    ASSERT_TRUE(platform::ChangeDirectory(tree_.Path("cwd")));
     Propose("-x");
     EXPECT_FALSE(main_.OnInitDialog("-maruhi"));
     EXPECT_EQ(editor_.paths, Strings{tree_.Path("cwd/-x/version.lis")});
@@ -652,7 +654,7 @@ TEST_F(ListMainTest, DisplayKeepsTheTemplatesInstructionForTheInstallDirectory) 
 
 TEST_F(ListMainTest, BrowseStartsInTheFieldsDirectoryAndSelectRewritesTheField) {
     tree_.MakeDir("komar");
-    ASSERT_TRUE(platform::SetCurrentDirectory(tree_.Root()));
+    ASSERT_TRUE(platform::ChangeDirectory(tree_.Root()));
     view_.field = "komar";
     view_.pickerAnswer = "/chosen/";
     main_.OnBrowse();
@@ -662,7 +664,7 @@ TEST_F(ListMainTest, BrowseStartsInTheFieldsDirectoryAndSelectRewritesTheField) 
 }
 
 TEST_F(ListMainTest, BrowseFromAMissingDirectoryStaysWhereTheProcessIsAndCancelKeepsTheField) {
-    ASSERT_TRUE(platform::SetCurrentDirectory(tree_.Path("empty")));
+    ASSERT_TRUE(platform::ChangeDirectory(tree_.Path("empty")));
     view_.field = tree_.Path("gone");
     main_.OnBrowse();
     EXPECT_EQ(view_.pickerLabels, Strings{tree_.Path("gone") + kSep});

@@ -16,7 +16,7 @@ inline const std::string kSep(1, platform::kPathSeparator);
 class CurrentDirectoryGuard {
 public:
     CurrentDirectoryGuard() : saved_(platform::CurrentDirectory()) {}
-    ~CurrentDirectoryGuard() { platform::SetCurrentDirectory(saved_); }
+    ~CurrentDirectoryGuard() { platform::ChangeDirectory(saved_); }
     CurrentDirectoryGuard(const CurrentDirectoryGuard&) = delete;
     CurrentDirectoryGuard& operator=(const CurrentDirectoryGuard&) = delete;
 

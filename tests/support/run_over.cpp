@@ -1,9 +1,11 @@
 // Running the list for a test.
 #include "support/run_over.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "support/temp_tree.hpp"
+#include "versionlist/message_sink.hpp"
 #include "versionlist/version_list.hpp"
 
 namespace testing_support {
@@ -16,8 +18,20 @@ RunOverResult RunOver(const std::string& fieldText, platform::FileSystem& files,
     versionlist::SinkList sinks{&messages, &report};
     const versionlist::RunResult result =
         versionlist::WriteVersionList(fieldText, sinks, files, options);
-    return RunOverResult{result.outcome, result, presenter.messages, report.Report(),
-                         StoredBytes(result.listPath)};
+    RunOverResult run;
+    run.outcome = result.outcome;
+    run.result = result;
+    run.messages = presenter.messages;
+    run.report = report.Report();
+    const auto& failures = run.report.failures;
+    run.readFailures = std::any_of(failures.begin(), failures.end(), [](const auto& failure) {
+        return versionlist::IsReadFailure(failure.kind);
+    });
+    run.searchFailures = std::any_of(failures.begin(), failures.end(), [](const auto& failure) {
+        return failure.kind == versionlist::FailureKind::kDirectorySearch;
+    });
+    run.list = StoredBytes(result.listPath);
+    return run;
 }
 
 std::string StoredBytes(const std::string& path) {

@@ -15,6 +15,9 @@ struct RunOverResult {
     versionlist::RunResult result;
     std::vector<std::string> messages;  // as the person reads them, in order
     versionlist::RunReport report;
+    // Of the report's failures: some of reading the suite; some of searching bin or gen.
+    bool readFailures = false;
+    bool searchFailures = false;
     std::string list;  // the list file's bytes as stored after the run; empty when none
 };
 

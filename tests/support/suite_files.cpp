@@ -87,7 +87,7 @@ std::string NumberedDefinition(std::size_t category, std::size_t number, std::si
     std::array<char, 40> name{};
     std::array<char, 40> version{};
     std::string header;
-    if (category == versionlist::kKomaCategory) {
+    if (versionlist::ToolCatalogue.at(category).Layout == versionlist::DefinitionLayout::kKoma) {
         // Eight bytes of name ended by blanks; the version's digits around its full stop.
         std::snprintf(name.data(), name.size(), "SH%-6zu", number % 1000000);
         std::snprintf(version.data(), version.size(), "%02zu%02zu", 1 + number % 9, number % 100);

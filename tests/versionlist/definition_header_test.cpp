@@ -12,10 +12,14 @@
 namespace {
 
 using namespace std::string_literals;
+using versionlist::DefinitionLayout;
+constexpr DefinitionLayout kKoma = DefinitionLayout::kKoma;
+constexpr DefinitionLayout kKpl = DefinitionLayout::kKpl;
+constexpr DefinitionLayout kPlain = DefinitionLayout::kPlain;
 
 struct NameCase {
     const char* name;
-    std::size_t category;
+    versionlist::DefinitionLayout layout;
     std::string delivered;
     std::string expected;
     // Keeps test names short: the case is named, not dumped.
@@ -25,7 +29,7 @@ struct NameCase {
 class DefinitionNameTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(DefinitionNameTest, TakesTheName) {
-    EXPECT_EQ(versionlist::DefinitionName(GetParam().category, GetParam().delivered),
+    EXPECT_EQ(versionlist::DefinitionName(GetParam().layout, GetParam().delivered),
               GetParam().expected);
 }
 
@@ -33,30 +37,31 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, DefinitionNameTest,
     ::testing::Values(
         // ＫＯＭＡ－Ｒ layout: eight bytes up to the first blank.
-        NameCase{"KomaEightCharacters", 1, "SH7604AB", "SH7604AB"},
-        NameCase{"KomaBlankEndsIt", 1, "V850 XYZ", "V850"},
-        NameCase{"KomaShortRead", 1, "H8", "H8"},
-        NameCase{"KomaNulCopied", 1, "AB\0CD   "s, "AB\0CD"s},
-        NameCase{"KomaNothingDelivered", 1, "", ""},
+        NameCase{"KomaEightCharacters", kKoma, "SH7604AB", "SH7604AB"},
+        NameCase{"KomaBlankEndsIt", kKoma, "V850 XYZ", "V850"},
+        NameCase{"KomaShortRead", kKoma, "H8", "H8"},
+        NameCase{"KomaNulCopied", kKoma, "AB\0CD   "s, "AB\0CD"s},
+        NameCase{"KomaNothingDelivered", kKoma, "", ""},
         // Other layouts.
-        NameCase{"NameBlankEquals", 2, "TUNER-SH = tuning set", "TUNER-SH"},
-        NameCase{"LeadingBlanksAndEqualsSkipped", 2, " == = TUNER", "TUNER"},
-        NameCase{"TwoBlanksBeforeEqualsKeepOne", 2, "TUNER  = x", "TUNER "},
-        NameCase{"EqualsWithoutBlank", 3, "FEL=x", "FEL"},
-        NameCase{"BlanksInsideStay", 4, "WOH SET A\0rest"s, "WOH SET A"},
-        NameCase{"RemarkKeptOutsideCategory0", 2, "SH7000 (std)\0"s, "SH7000 (std)"},
-        NameCase{"RemarkEndsCategory0", 0, "SH7000 (std)\0"s, "SH7000 "},
-        NameCase{"ParenthesisFirstInCategory0", 0, "(remark)", ""},
-        NameCase{"OnlyBlanksAndEquals", 5, "  ==  = ", ""}, NameCase{"NulEndsIt", 5, "\0ABC"s, ""},
-        NameCase{"LfFromCrLfKept", 2, "AB\nCD\0"s, "AB\nCD"},
-        NameCase{"AllThirtyTwoBytes", 2, std::string(32, 'N'), std::string(32, 'N')},
-        NameCase{"TrailingBlankOfTheFieldStays", 2, std::string(31, 'N') + " ",
+        NameCase{"NameBlankEquals", kPlain, "TUNER-SH = tuning set", "TUNER-SH"},
+        NameCase{"LeadingBlanksAndEqualsSkipped", kPlain, " == = TUNER", "TUNER"},
+        NameCase{"TwoBlanksBeforeEqualsKeepOne", kPlain, "TUNER  = x", "TUNER "},
+        NameCase{"EqualsWithoutBlank", kPlain, "FEL=x", "FEL"},
+        NameCase{"BlanksInsideStay", kPlain, "WOH SET A\0rest"s, "WOH SET A"},
+        NameCase{"RemarkKeptOutsideKpl", kPlain, "SH7000 (std)\0"s, "SH7000 (std)"},
+        NameCase{"RemarkEndsKplName", kKpl, "SH7000 (std)\0"s, "SH7000 "},
+        NameCase{"ParenthesisFirstInKpl", kKpl, "(remark)", ""},
+        NameCase{"OnlyBlanksAndEquals", kPlain, "  ==  = ", ""},
+        NameCase{"NulEndsIt", kPlain, "\0ABC"s, ""},
+        NameCase{"LfFromCrLfKept", kPlain, "AB\nCD\0"s, "AB\nCD"},
+        NameCase{"AllThirtyTwoBytes", kPlain, std::string(32, 'N'), std::string(32, 'N')},
+        NameCase{"TrailingBlankOfTheFieldStays", kPlain, std::string(31, 'N') + " ",
                  std::string(31, 'N') + " "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct VersionCase {
     const char* name;
-    std::size_t category;
+    versionlist::DefinitionLayout layout;
     std::string delivered;
     std::string expected;
     // Keeps test names short: the case is named, not dumped.
@@ -66,21 +71,21 @@ struct VersionCase {
 class DefinitionVersionTest : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(DefinitionVersionTest, TakesTheVersion) {
-    EXPECT_EQ(versionlist::DefinitionVersion(GetParam().category, GetParam().delivered),
+    EXPECT_EQ(versionlist::DefinitionVersion(GetParam().layout, GetParam().delivered),
               GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, DefinitionVersionTest,
-    ::testing::Values(VersionCase{"KomaDigits", 1, "0310" + std::string(12, 'z'), "V03.10"},
-                      VersionCase{"KomaOneZeroZero", 1, "0100", "V01.00"},
-                      VersionCase{"KomaShortRead", 1, "01", "V01.??"},
-                      VersionCase{"KomaNothing", 1, "", "V??.??"},
-                      VersionCase{"NulTerminated", 2, "V2.01\0SH7000"s, "V2.01"},
-                      VersionCase{"SevenCharacters", 0, "V1.23.4\0"s, "V1.23.4"},
-                      VersionCase{"NoNulInTheFirstEight", 3, "V1.2345678NAME", "V1.23456"},
-                      VersionCase{"ShortReadWithoutNul", 4, "V1", "V1"},
-                      VersionCase{"Empty", 5, "", ""}),
+    ::testing::Values(VersionCase{"KomaDigits", kKoma, "0310" + std::string(12, 'z'), "V03.10"},
+                      VersionCase{"KomaOneZeroZero", kKoma, "0100", "V01.00"},
+                      VersionCase{"KomaShortRead", kKoma, "01", "V01.??"},
+                      VersionCase{"KomaNothing", kKoma, "", "V??.??"},
+                      VersionCase{"NulTerminated", kPlain, "V2.01\0SH7000"s, "V2.01"},
+                      VersionCase{"SevenCharacters", kKpl, "V1.23.4\0"s, "V1.23.4"},
+                      VersionCase{"NoNulInTheFirstEight", kPlain, "V1.2345678NAME", "V1.23456"},
+                      VersionCase{"ShortReadWithoutNul", kPlain, "V1", "V1"},
+                      VersionCase{"Empty", kPlain, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The definition line a header gives, read through the reader itself.
@@ -93,11 +98,11 @@ struct LineSink final : versionlist::RunSink {
     std::string name = "(none)";
 };
 
-LineSink ReadHeader(const std::string& bytes, std::size_t category) {
+LineSink ReadHeader(const std::string& bytes, DefinitionLayout layout) {
     testing_support::TestFileSystem files;
     files.memoryFiles["/gen/d"] = bytes;
     LineSink sink;
-    versionlist::ReadDefinitionHeader(files, sink, "d", "/gen/", category);
+    versionlist::ReadDefinitionHeader(files, sink, "/gen/", "d", layout);
     return sink;
 }
 
@@ -111,13 +116,13 @@ TEST(DefinitionFields, AreReadWhereTheLayoutsPutThem) {
     header.replace(64, 32, "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345");
     header.replace(96, 8, "AFTER+96");
 
-    const LineSink koma = ReadHeader(header, 1);
+    const LineSink koma = ReadHeader(header, kKoma);
     EXPECT_EQ(koma.name, "KOMANAME");
     EXPECT_EQ(koma.version, "V03.10");
-    for (std::size_t category : {0u, 2u, 3u, 4u, 5u}) {
-        const LineSink other = ReadHeader(header, category);
-        EXPECT_EQ(other.name, "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345") << category;
-        EXPECT_EQ(other.version, "0310V1.") << category;
+    for (DefinitionLayout layout : {kKpl, kPlain}) {
+        const LineSink other = ReadHeader(header, layout);
+        EXPECT_EQ(other.name, "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345") << static_cast<int>(layout);
+        EXPECT_EQ(other.version, "0310V1.") << static_cast<int>(layout);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "support/suite_files.hpp"
 #include "support/temp_tree.hpp"
 #include "support/test_file_system.hpp"
+#include "versionlist/install_dir.hpp"
 
 namespace {
 
@@ -255,8 +256,8 @@ TEST_F(VersionListTest, ReportCollectsWhatTheListHolds) {
     EXPECT_THAT(report.failures,
                 ElementsAre(versionlist::Failure{versionlist::FailureKind::kScanOpen,
                                                  tree.Path("bin/kplsav.exe")}));
-    EXPECT_TRUE(report.result.readFailures);
-    EXPECT_FALSE(report.result.searchFailures);
+    EXPECT_TRUE(run.readFailures);
+    EXPECT_FALSE(run.searchFailures);
 }
 
 // The not-found outcome is no failure: the report keeps it apart.

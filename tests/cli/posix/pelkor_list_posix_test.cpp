@@ -1,7 +1,9 @@
 // pelkor-list as a real process on POSIX: pipes, devices and /proc in the tree, names with
 // control bytes, a terminal, signals, a full disk, another user, and the settings file found
 // through $WINDIR.
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <iconv.h>
 #include <signal.h>
 #include <string.h>
 #include <sys/resource.h>
@@ -161,6 +163,69 @@ TEST(PelkorList, WithoutADirectoryTheSettingsFileDecides) {
         RunAsAnyUser({}, With([&](auto& o) { o.extraEnv = {"WINDIR=" + scratch.Path("windir")}; }));
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(suite.ReadFile("version.lis"), SmallSuiteList());
+}
+
+// The directory of the C library's converter modules: "gconv" beside the library itself.
+std::string ConverterDirectory() {
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&::iconv_open), &info) == 0 || info.dli_fname == nullptr) {
+        return {};
+    }
+    const std::filesystem::path library = std::filesystem::canonical(info.dli_fname);
+    return (library.parent_path() / "gconv").string();
+}
+
+// The list's bytes as a system without a CP932 table writes them: each double-byte character
+// becomes "?", ASCII and half-width katakana stay.
+std::string WithoutDoubleByteCharacters(std::string_view sjis) {
+    std::string out;
+    for (std::size_t i = 0; i < sjis.size(); ++i) {
+        const auto c = static_cast<unsigned char>(sjis[i]);
+        if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+            out.push_back('?');
+            ++i;  // its trail byte
+        } else {
+            out.push_back(sjis[i]);
+        }
+    }
+    return out;
+}
+
+// With the converter modules hidden under an empty file system, iconv has no CP932: the list
+// is still written, each character the program cannot convert as "?", and the report shows the
+// suite's double-byte text as U+FFFD, rather than the program ending.
+TEST(PelkorList, WithoutTheSystemsCp932TableStillWritesTheList) {
+    const std::string modules = ConverterDirectory();
+    if (modules.empty() || !std::filesystem::is_directory(modules)) {
+        GTEST_SKIP() << "no converter module directory found beside the C library";
+    }
+    TempTree suite;
+    suite.WriteFile("bin/kplr.exe", ToolImage({"XKPL-R V2.10"}));
+    suite.WriteFile("bin/kplmek.exe", ToolImage({"XMEK \x83\x5C"}));
+    const auto run = testing_support::RunIsolated(
+        [&] {
+            std::string why = testing_support::EnterPrivateMounts();
+            return why.empty() ? testing_support::MountSmallTmpfs(modules, 4096) : why;
+        },
+        [&] {
+            if (::iconv_open("CP932", "UTF-8") != reinterpret_cast<iconv_t>(-1)) {
+                return std::string("iconv still has CP932");
+            }
+            const auto list = RunCli({"-o", "-", suite.Root()});
+            const auto json = RunCli({"--json", "-o", suite.Path("json.lis"), suite.Root()});
+            return std::to_string(list.exitStatus) + " " + std::to_string(json.exitStatus) + "\n" +
+                   list.err + json.err + "\n" + list.out + "\x01" + json.out;
+        });
+    if (!run.available) {
+        GTEST_SKIP() << "cannot hide the converter modules here (" << run.why << ")";
+    }
+    const std::size_t split = run.reply.find('\x01');
+    ASSERT_NE(split, std::string::npos) << run.reply;
+    // Markers keep the suite's own bytes; only the program's texts are converted.
+    const std::string expected = WithoutDoubleByteCharacters(SmallSuiteList()) +
+                                 ExpectedMarkerLine(std::string_view("XMEK \x83\x5C"));
+    EXPECT_EQ(run.reply.substr(0, split), "0 0\n\n" + expected);
+    EXPECT_THAT(run.reply.substr(split + 1), HasSubstr("\"XMEK \xEF\xBF\xBD\""));
 }
 
 // A crafted settings file: HOME holds a NUL, after which a file the list must never touch.

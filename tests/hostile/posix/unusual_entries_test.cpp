@@ -172,7 +172,7 @@ TEST_P(SpecialEntryTest, CountsAsFoundReportsOpenErrorAndRunGoesOn) {
               role.role == Role::kConverter ? RunOutcome::kNothingFound : RunOutcome::kFound);
     EXPECT_EQ(result.messages, messages);
     EXPECT_EQ(result.list, expected);
-    EXPECT_EQ(result.result.readFailures, !kind.readable);
+    EXPECT_EQ(result.readFailures, !kind.readable);
 }
 
 std::string CaseName(const testing::TestParamInfo<SpecialEntryTest::ParamType>& info) {

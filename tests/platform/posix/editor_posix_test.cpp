@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/editor.hpp"
+#include "platform/posix/editor.hpp"
 #include "support/temp_tree.hpp"
 
 namespace {

@@ -14,6 +14,7 @@
 
 #include "platform/editor.hpp"
 #include "platform/win32/wide.hpp"
+#include "platform/win32/editor.hpp"
 #include "support/system.hpp"
 #include "support/temp_tree.hpp"
 #include "support/win32/wide_text.hpp"
@@ -25,11 +26,8 @@ using testing_support::TempTree;
 using Words = std::vector<std::string>;
 
 TEST(EditorCommandWin32, IsNotepadWithThePath) {
-    EXPECT_EQ(platform::EditorCommand("", "C:\\KOMA R\\version.lis"),
+    EXPECT_EQ(platform::EditorCommand("C:\\KOMA R\\version.lis"),
               (Words{"notepad", "C:\\KOMA R\\version.lis"}));
-    // There is no editor variable on Windows: Notepad is the system's text editor.
-    EXPECT_EQ(platform::EditorCommand("kate -n", "C:\\x\\version.lis"),
-              (Words{"notepad", "C:\\x\\version.lis"}));
 }
 
 // Blanks, quotation marks, backslashes before a quotation mark or at the end, an empty word

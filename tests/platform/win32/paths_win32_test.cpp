@@ -36,7 +36,7 @@ TEST(PathsWin32, EntersDirectoriesGivenWithSlashesAndJapaneseNames) {
     TempTree tree;
     tree.MakeDir("\u30B3\u30DE/bin");
     const auto old = std::filesystem::current_path();
-    ASSERT_TRUE(platform::SetCurrentDirectory(tree.Root() + "/\u30B3\u30DE/bin"));
+    ASSERT_TRUE(platform::ChangeDirectory(tree.Root() + "/\u30B3\u30DE/bin"));
     const std::string cwd = platform::CurrentDirectory();
     std::filesystem::current_path(old);
     EXPECT_EQ(cwd, tree.Path("\u30B3\u30DE/bin"));

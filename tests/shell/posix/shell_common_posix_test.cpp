@@ -25,7 +25,7 @@ TEST(DirectoriesPosix, NamesThatAreNoUtf8KeepTheirBytes) {
     TempTree tree;
     const std::string odd = "\xff\xfe-komar";
     tree.MakeDir(odd);
-    ASSERT_TRUE(platform::SetCurrentDirectory(tree.Path(odd)));
+    ASSERT_TRUE(platform::ChangeDirectory(tree.Path(odd)));
     EXPECT_EQ(platform::CurrentDirectory(), tree.Path(odd));
     EXPECT_EQ(shell::Subdirectories(tree.Root()), Strings{odd});
 }
@@ -59,7 +59,7 @@ TEST(ProposedInstallDirPosix, AGoneCurrentDirectoryProposesNothing) {
     tree.MakeDir("gone");
     testing_support::ScopedEnv windir("WINDIR", tree.Path("no-windir").c_str());
     testing_support::ScopedEnv xdg("XDG_CONFIG_HOME", tree.Path("no-config").c_str());
-    ASSERT_TRUE(platform::SetCurrentDirectory(tree.Path("gone")));
+    ASSERT_TRUE(platform::ChangeDirectory(tree.Path("gone")));
     ASSERT_EQ(::rmdir(tree.Path("gone").c_str()), 0);
     EXPECT_EQ(platform::CurrentDirectory(), "");
     FieldOnly view;

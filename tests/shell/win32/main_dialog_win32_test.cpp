@@ -4,8 +4,6 @@
 #include <windows.h>
 // After windows.h, which it needs.
 #include <dlgs.h>
-// windows.h makes a macro of the name of the platform's own function.
-#undef SetCurrentDirectory
 
 #include <gtest/gtest.h>
 
@@ -57,7 +55,7 @@ HWND ActiveMainDialog() {
 class CurrentDirectoryGuard {
 public:
     CurrentDirectoryGuard() : saved_(platform::CurrentDirectory()) {}
-    ~CurrentDirectoryGuard() { platform::SetCurrentDirectory(saved_); }
+    ~CurrentDirectoryGuard() { platform::ChangeDirectory(saved_); }
 
 private:
     std::string saved_;

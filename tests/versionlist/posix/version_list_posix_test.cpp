@@ -14,6 +14,7 @@
 #include "support/suite_files.hpp"
 #include "support/temp_tree.hpp"
 #include "support/test_file_system.hpp"
+#include "versionlist/install_dir.hpp"
 #include "versionlist/version_list.hpp"
 
 namespace {
@@ -62,8 +63,8 @@ TEST(UnreadableDirectories, AreReportedOnceAndCountAsReadFailures) {
     const auto isolated = testing_support::RunIsolated(testing_support::BecomeNobody, [&] {
         const auto run = RunOver(tree.Root());
         std::string reply = std::to_string(static_cast<int>(run.outcome)) +
-                            (run.result.readFailures ? " read" : "") +
-                            (run.result.searchFailures ? " search" : "") + "\n";
+                            (run.readFailures ? " read" : "") +
+                            (run.searchFailures ? " search" : "") + "\n";
         for (const auto& message : run.messages) {
             reply += message;
         }

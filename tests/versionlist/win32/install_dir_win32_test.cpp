@@ -4,7 +4,7 @@
 
 #include "platform/paths.hpp"
 #include "support/win32/windows_settings.hpp"
-#include "versionlist/version_list.hpp"
+#include "versionlist/install_dir.hpp"
 
 namespace {
 
