@@ -4,7 +4,10 @@
 set -euo pipefail
 
 # openbox: the window manager that frames windows on the virtual displays of the tests (the
-# Qt program's screen-fit test, the Wine session's desktop).
+# Qt program's screen-fit test, the Wine session's desktop). nlohmann-json3-dev and
+# libcli11-dev: pelkor-list's JSON reading and writing and its command line (header-only, so the
+# Windows build uses the same headers); python3-jsonschema: the tests check the JSON forms
+# against their published schema with it.
 packages=(
     cmake ninja-build g++ clang libclang-rt-dev make
     libgtest-dev libgmock-dev libbenchmark-dev
@@ -12,6 +15,7 @@ packages=(
     fonts-ipafont-gothic
     xvfb xauth x11-utils openbox
     dpkg-dev file lintian desktop-file-utils appstream man-db
+    nlohmann-json3-dev libcli11-dev python3-jsonschema
 )
 for arg in "$@"; do
     case "$arg" in
