@@ -50,7 +50,9 @@ std::string MakeList(std::size_t markers, std::size_t definitions, unsigned seed
         for (std::size_t i = 0; i < definitions; ++i) {
             writer.DefinitionLine("lkd" + std::to_string(1000 + i) + ".kpd",
                                   "V0" + std::to_string(rng() % 3) + ".10",
-                                  "\x95\x5C\x8E\xA6DEF" + std::to_string(i));
+                                  "\x95\x5C\x8E\xA6"
+                                  "DEF" +
+                                      std::to_string(i));
         }
     }
     writer.Close();
