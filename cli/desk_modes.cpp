@@ -3,6 +3,9 @@
 // JSON. Everything the desk shows is English.
 #include "cli/desk_modes.hpp"
 
+// CLI11's file validators, which these modes do not use, would bring std::filesystem and with
+// it system functions the program otherwise never imports on Windows.
+#define CLI11_HAS_FILESYSTEM 0
 #include <CLI/CLI.hpp>
 
 #include <algorithm>

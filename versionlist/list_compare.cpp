@@ -2,6 +2,7 @@
 #include "versionlist/list_compare.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/dir_search.hpp"
 
