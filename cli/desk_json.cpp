@@ -304,8 +304,13 @@ void RunSectionsWriter::Failed(const versionlist::Failure& failure) {
                      record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
-bool RunSectionsWriter::WriteMembers(const std::function<bool(std::string_view)>& write) {
+bool RunSectionsWriter::Finish() {
     Close();
+    return !Failed();
+}
+
+bool RunSectionsWriter::WriteMembers(const std::function<bool(std::string_view)>& write) {
+    Finish();
     const std::string head = ",\"format\":" + Literal(std::string(kDeskFormat)) +
                              ",\"formatVersion\":" + std::to_string(kDeskFormatVersion) +
                              ",\"program\":" + Literal(ProgramVersionText()) + ",\"sections\":[";
@@ -315,6 +320,15 @@ bool RunSectionsWriter::WriteMembers(const std::function<bool(std::string_view)>
 
 bool RunSectionsWriter::Failed() const {
     return sections_.Failed() || definitions_.Failed() || failures_.Failed();
+}
+
+int RunSectionsWriter::Error() const {
+    for (const Spool* spool : {&sections_, &definitions_, &failures_}) {
+        if (spool->Failed()) {
+            return spool->Error();
+        }
+    }
+    return 0;
 }
 
 }  // namespace cli

@@ -62,9 +62,13 @@ public:
                         std::string_view name) override;
     void Failed(const versionlist::Failure& failure) override;
 
+    // Completes the members once the run is over; false when some of them could not be kept.
+    bool Finish();
     // Writes the members, each preceded by a comma, for JsonReportWriter::WriteTo.
     bool WriteMembers(const std::function<bool(std::string_view)>& write);
+    // True when some of the members could not be kept; Error() is the errno of the failure.
     bool Failed() const;
+    int Error() const;
 
 private:
     void Open(std::size_t section);

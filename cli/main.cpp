@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
     if (json) {
         // Not the whole report could be kept (no room for its scratch file): none of it is
         // printed, rather than a part that passes for the whole.
-        outputOk = report.Finish() &&
+        outputOk = report.Finish() && sections.Finish() &&
                    report.WriteTo(
                        [](std::string_view piece) {
                            return platform::WriteText(platform::StandardStream::kOutput, piece);
@@ -232,10 +232,11 @@ int main(int argc, char** argv) {
                        [&sections](const cli::JsonReportWriter::Writer& write) {
                            return sections.WriteMembers(write);
                        });
-        if (report.Failed()) {
+        if (report.Failed() || sections.Failed()) {
+            const int error = report.Failed() ? report.Error() : sections.Error();
             platform::WriteText(platform::StandardStream::kError,
                                 std::string(kProgram) + ": cannot keep the JSON report: " +
-                                    std::strerror(report.Error()) + "\n");
+                                    std::strerror(error) + "\n");
             return kExitFailure;
         }
     } else if (print && listWritten) {
