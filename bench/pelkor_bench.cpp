@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
     std::vector<bench::RatioGoal> goals;
     bench::RegisterScannerBenchmarks(goals);
     bench::RegisterDefinitionBenchmarks(goals);
+    bench::RegisterListReaderBenchmarks(goals);
     bench::SummaryReporter reporter(goals);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

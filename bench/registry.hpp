@@ -20,6 +20,8 @@ struct RatioGoal {
 
 void RegisterScannerBenchmarks(std::vector<RatioGoal>& goals);
 void RegisterDefinitionBenchmarks(std::vector<RatioGoal>& goals);
+// Goals in absolute figures (docs/performance.md), so no ratio is added.
+void RegisterListReaderBenchmarks(std::vector<RatioGoal>& goals);
 
 // The real file system with every read counted, for the figures "reads per file" and "bytes
 // per file".

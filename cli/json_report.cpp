@@ -348,7 +348,8 @@ bool JsonReportWriter::Finish() {
     return !Failed();
 }
 
-bool JsonReportWriter::WriteTo(const std::function<bool(std::string_view)>& write) {
+bool JsonReportWriter::WriteTo(const Writer& write,
+                               const std::function<bool(const Writer&)>& moreMembers) {
     if (!Finish()) {
         return false;
     }
@@ -358,7 +359,8 @@ bool JsonReportWriter::WriteTo(const std::function<bool(std::string_view)>& writ
                              "\",\"found\":" + (result_.found ? "true" : "false") +
                              ",\"categories\":[";
     return write(head) && body_.CopyTo(write) && write("],\"failures\":[") &&
-           failures_.CopyTo(write) && write("]}\n");
+           failures_.CopyTo(write) && write("]") && (!moreMembers || moreMembers(write)) &&
+           write("}\n");
 }
 
 std::string JsonReport(const versionlist::RunReport& report) {

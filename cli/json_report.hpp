@@ -72,8 +72,11 @@ public:
     // Completes the report once the run is over; false when some of it could not be kept.
     bool Finish();
     // Hands the whole report to write, in pieces (finishing it first); false when write
-    // failed or the report could not be kept.
-    bool WriteTo(const std::function<bool(std::string_view)>& write);
+    // failed or the report could not be kept. moreMembers, when given, writes further members
+    // of the report's object (each preceded by a comma) before it closes.
+    using Writer = std::function<bool(std::string_view)>;
+    bool WriteTo(const Writer& write,
+                 const std::function<bool(const Writer&)>& moreMembers = nullptr);
     // True when some of the report could not be kept; Error() is the errno of the failure.
     bool Failed() const;
     int Error() const;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/desk_json.hpp"
+#include "cli/desk_modes.hpp"
 #include "cli/json_report.hpp"
 #include "cli/terminal_text.hpp"
 #include "platform/console.hpp"
@@ -44,6 +46,15 @@ constexpr std::string_view kUsage =
     "             (Shift-JIS, CR CR LF line ends) to standard output, no file\n"
     "  --print    also write the list to standard output (UTF-8, LF line ends)\n"
     "  --json     write a JSON report of the run to standard output\n"
+    "\n"
+    "Support desk: pelkor-list --read FILE [--json]\n"
+    "              pelkor-list --compare OLD NEW [--json]\n"
+    "              pelkor-list --compare REFERENCES_DIR LIST [--json]\n"
+    "  --read FILE     show a received list (any encoding, line ends or mail quoting);\n"
+    "                  exit 0 read whole, 3 read with warnings, 2 no list or unreadable\n"
+    "  --compare A B   compare two lists, JSON documents or install directories, or a list\n"
+    "                  with a folder of reference lists (one per release); exit 0 same,\n"
+    "                  1 different, 2 trouble\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "\n"
@@ -142,6 +153,9 @@ int ExitStatusOf(const versionlist::RunResult& result, const StderrReport& told)
 int main(int argc, char** argv) {
     platform::PrepareProcess();
     const std::vector<std::string> arguments = platform::ProgramArguments(argc, argv);
+    if (cli::IsDeskCommand(arguments)) {
+        return cli::DeskMain(arguments);
+    }
     bool print = false;
     bool json = false;
     bool optionsDone = false;
@@ -208,8 +222,9 @@ int main(int argc, char** argv) {
     // The report is written as the run goes, within bounded memory; it reaches stdout at the
     // end, when the outcome that heads it is known.
     cli::JsonReportWriter report;
-    versionlist::SinkList sinks =
-        json ? versionlist::SinkList{&told, &report} : versionlist::SinkList{&told};
+    cli::RunSectionsWriter sections;
+    versionlist::SinkList sinks = json ? versionlist::SinkList{&told, &report, &sections}
+                                       : versionlist::SinkList{&told};
     versionlist::ListOptions options;
     if (listToOutput) {
         options.listPath = "-";
@@ -237,11 +252,15 @@ int main(int argc, char** argv) {
     if (json) {
         // Not the whole report could be kept (no room for its scratch file): none of it is
         // printed, rather than a part that passes for the whole.
-        outputOk = report.Finish() && report.WriteTo(toOutput);
-        if (report.Failed()) {
+        outputOk = report.Finish() && sections.Finish() &&
+                   report.WriteTo(toOutput, [&sections](const cli::JsonReportWriter::Writer& write) {
+                       return sections.WriteMembers(write);
+                   });
+        if (report.Failed() || sections.Failed()) {
+            const int error = report.Failed() ? report.Error() : sections.Error();
             platform::WriteText(platform::StandardStream::kError,
                                 std::string(kProgram) + ": cannot keep the JSON report: " +
-                                    std::strerror(report.Error()) + "\n");
+                                    std::strerror(error) + "\n");
             return kExitFailure;
         }
     } else if (print && listWritten) {

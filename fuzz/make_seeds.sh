@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 rm -rf seeds
-mkdir -p seeds/{fuzz_marker_scanner,fuzz_definition_header,fuzz_text_mode_read,fuzz_settings,fuzz_wildcard,fuzz_json_report}
+mkdir -p seeds/{fuzz_marker_scanner,fuzz_definition_header,fuzz_text_mode_read,fuzz_settings,fuzz_wildcard,fuzz_json_report,fuzz_list_reader}
 
 seed() { printf "$2" > "seeds/$1"; }
 # header NAME_AT NAME VERSION_AT VERSION CATEGORY: 128 bytes of NUL with the two fields set.
@@ -44,3 +44,13 @@ seed fuzz_wildcard/question '?*?a*b?\x00\xe3\x81\x82xaxxb\xff\x01'
 
 seed fuzz_json_report/markers '/opt/koma\xff\x00X "q" \\ \x01\x81\x40\x82\x00lkd\xff.kpd\x00\xfd\x00\x82\xa0\x00path\n\x02\x01\x03\x02\x01\x01'
 seed fuzz_json_report/empty '\x00'
+
+# A small list in the stored form (banner, a product section with a marker holding a line break
+# and a definition line, the converter section), and the same list mangled as mail does it.
+banner='**********************************************************\r\r\n\r\r\n\x81\x40        \x82j\x82n\x82l\x82\x60\x81|\x82q\x83V\x83\x8a\x81[\x83Y\x81E\x83o\x81[\x83W\x83\x87\x83\x93\x83\x8a\x83X\x83g\r\r\n\x81\x40\x81\x40\x81\x40\x81\x40  PELKOR.EXE:  V1.2 (8a21)\r\r\n\r\r\n**********************************************************\r\r\n'
+heading='\r\r\n#---------< \x82j\x82o\x82k\x81|\x82q \x83v\x83\x8d\x83_\x83N\x83g\x81@\x83o\x81[\x83W\x83\x87\x83\x93\x8f\xee\x95\xf1 >---------#\r\r\n'
+entries='  XKPL-R V3.01\r\nsecond\r\r\n    lkd0001.kpd\t 1.00 \t[\x95\x5c\xb1\x92\xe8\x8b\x60\x91\xcc]\r\r\n'
+seed fuzz_list_reader/stored "$banner$heading$entries"
+seed fuzz_list_reader/mail "From: a\n\n> $heading>   XKPL-R V3.01\n>     lkd0001.kpd  1.00   [N\x92\xe8\x8b\x60\x91\xcc]\n--\nsig"
+seed fuzz_list_reader/iso2022jp '#---------< \x1b$B#K#P#L!]#R\x1b(B \x1b$B%%W%%m%%@%%/%%H!!%%P!<%%8%%g%%s>pJs\x1b(B >---------#\r\n  XKPL-R \x1b(I12\x1b(B\r\n'
+seed fuzz_list_reader/utf16 '\xff\xfe#\0-\0<\0\r\0\n\0'

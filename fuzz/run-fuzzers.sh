@@ -9,7 +9,7 @@ shift 2
 cd "$(dirname "$0")"
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_marker_scanner fuzz_definition_header
-    fuzz_text_mode_read fuzz_settings fuzz_wildcard fuzz_json_report)
+    fuzz_text_mode_read fuzz_settings fuzz_wildcard fuzz_json_report fuzz_list_reader)
 
 for target in "${targets[@]}"; do
     corpus="$build/corpus/$target"

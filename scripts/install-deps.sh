@@ -6,6 +6,9 @@ set -euo pipefail
 # openbox: the window manager that frames windows on the virtual displays of the tests (the
 # Qt program's screen-fit test, the Wine session's desktop). icoutils: icotool, which makes the
 # Windows program's icon from the SVG rendering (a test checks the kept .ico is current).
+# nlohmann-json3-dev and libcli11-dev: pelkor-list's JSON reading and writing and its command
+# line (header-only, so the Windows build uses the same headers); python3-jsonschema: the tests
+# check the JSON forms against their published schema with it.
 packages=(
     cmake ninja-build g++ clang libclang-rt-dev make
     libgtest-dev libgmock-dev libbenchmark-dev
@@ -13,6 +16,7 @@ packages=(
     fonts-ipafont-gothic icoutils
     xvfb xauth x11-utils openbox
     dpkg-dev file lintian desktop-file-utils appstream man-db
+    nlohmann-json3-dev libcli11-dev python3-jsonschema
 )
 for arg in "$@"; do
     case "$arg" in

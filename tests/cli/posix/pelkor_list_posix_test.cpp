@@ -738,18 +738,35 @@ std::string ShortMarkers(std::size_t count) {
     return image;
 }
 
-// The report of a suite whose one tool, kplr.exe, holds count markers "X".
-std::string ShortMarkersReport(const std::string& root, std::size_t count) {
-    std::string markers;
-    markers.reserve(count * 4);
-    for (std::size_t i = 0; i < count; ++i) {
-        markers += i == 0 ? "\"X\"" : ",\"X\"";
-    }
-    return "{\"installDir\":\"" + root + "\",\"listPath\":\"" + root +
-           "/version.lis\",\"outcome\":\"found\",\"found\":true,\"categories\":[{\"index\":0,"
-           "\"name\":\"ＫＰＬ－Ｒ\",\"tools\":[{\"file\":\"kplr.exe\",\"readable\":true,"
-           "\"markers\":[" +
-           markers + "]}],\"definitions\":[]}],\"converters\":[],\"failures\":[]}\n";
+// Whether out is the report of a suite whose one tool, kplr.exe, holds count markers "X":
+// the run's categories, then the list's sections, each with the count markers. Checked piece
+// by piece, so that no second copy of a report of millions of markers is needed.
+bool IsShortMarkersReport(std::string_view out, const std::string& root, std::size_t count) {
+    const auto take = [&out](std::string_view piece) {
+        if (!out.starts_with(piece)) {
+            return false;
+        }
+        out.remove_prefix(piece.size());
+        return true;
+    };
+    const auto markers = [&] {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!take(i == 0 ? "\"X\"" : ",\"X\"")) {
+                return false;
+            }
+        }
+        return true;
+    };
+    return take("{\"installDir\":\"" + root + "\",\"listPath\":\"" + root +
+                "/version.lis\",\"outcome\":\"found\",\"found\":true,\"categories\":[{\"index\":0,"
+                "\"name\":\"ＫＰＬ－Ｒ\",\"tools\":[{\"file\":\"kplr.exe\",\"readable\":true,"
+                "\"markers\":[") &&
+           markers() &&
+           take(
+               "]}],\"definitions\":[]}],\"converters\":[],\"failures\":[],\"format\":"
+               "\"pelkor-version-list\",\"formatVersion\":1,\"program\":\"pelkor-list V1.2 "
+               "(8a21)\",\"sections\":[{\"section\":0,\"name\":\"ＫＰＬ－Ｒ\",\"markers\":[") &&
+           markers() && take("],\"definitions\":[]}],\"failureRecords\":[]}\n") && out.empty();
 }
 
 // --json keeps memory bounded whatever a tool holds: the report is written to scratch files
@@ -773,7 +790,7 @@ TEST(PelkorList, JsonOfMillionsOfMarkersStaysWithinBoundedMemory) {
             const auto result = RunAsAnyUser({"--json", suite.Root()},
                                              With([](auto& o) { o.timeoutSeconds = 120; }));
             return std::to_string(result.exitStatus) + "\n" + result.err +
-                   (result.out == ShortMarkersReport(suite.Root(), count)
+                   (IsShortMarkersReport(result.out, suite.Root(), count)
                         ? std::string("the whole report")
                         : "a report of " + std::to_string(result.out.size()) + " bytes");
         });
@@ -803,7 +820,7 @@ TEST(PelkorList, JsonWithoutRoomForItsScratchFilesIsTwo) {
     // With room, the same report is printed whole.
     const auto printed = RunAsAnyUser({"--json", suite.Root()});
     EXPECT_EQ(printed.exitStatus, 0);
-    EXPECT_TRUE(printed.out == ShortMarkersReport(suite.Root(), 400'000));
+    EXPECT_TRUE(IsShortMarkersReport(printed.out, suite.Root(), 400'000));
 }
 
 }  // namespace
