@@ -223,8 +223,8 @@ int main(int argc, char** argv) {
     // end, when the outcome that heads it is known.
     cli::JsonReportWriter report;
     cli::RunSectionsWriter sections;
-    versionlist::SinkList sinks = json ? versionlist::SinkList{&told, &report, &sections}
-                                       : versionlist::SinkList{&told};
+    versionlist::SinkList sinks =
+        json ? versionlist::SinkList{&told, &report, &sections} : versionlist::SinkList{&told};
     versionlist::ListOptions options;
     if (listToOutput) {
         options.listPath = "-";
@@ -252,10 +252,11 @@ int main(int argc, char** argv) {
     if (json) {
         // Not the whole report could be kept (no room for its scratch file): none of it is
         // printed, rather than a part that passes for the whole.
-        outputOk = report.Finish() && sections.Finish() &&
-                   report.WriteTo(toOutput, [&sections](const cli::JsonReportWriter::Writer& write) {
-                       return sections.WriteMembers(write);
-                   });
+        outputOk =
+            report.Finish() && sections.Finish() &&
+            report.WriteTo(toOutput, [&sections](const cli::JsonReportWriter::Writer& write) {
+                return sections.WriteMembers(write);
+            });
         if (report.Failed() || sections.Failed()) {
             const int error = report.Failed() ? report.Error() : sections.Error();
             platform::WriteText(platform::StandardStream::kError,

@@ -98,7 +98,7 @@ TEST(Desk, GeneratedSuitesRunAndReadGiveTheSameSections) {
                                      pattern.substr(pattern.find('*') + 1);
             suite.WriteFile(
                 "gen/" + file,
-                c == versionlist::kKomaCategory
+                row.Layout == versionlist::DefinitionLayout::kKoma
                     ? KomaDefinition("NAME" + std::to_string(round), "0310")
                     : OtherDefinition("V1." + std::to_string(round), RandomText(rng, 6) + "NAME"));
         }

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/editor.hpp"
-#include "platform/win32/wide.hpp"
 #include "platform/win32/editor.hpp"
+#include "platform/win32/wide.hpp"
 #include "support/system.hpp"
 #include "support/temp_tree.hpp"
 #include "support/win32/wide_text.hpp"
