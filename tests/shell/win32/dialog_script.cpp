@@ -173,6 +173,21 @@ bool CentredOver(HWND window, const RECT& area) {
            std::abs((rect.top + rect.bottom) - (area.top + area.bottom)) <= 2;
 }
 
+DialogScript::Find CentredOverArea(DialogScript::Find find, std::function<RECT()> area) {
+    return [find = std::move(find), area = std::move(area)]() -> HWND {
+        const HWND window = find();
+        return window != nullptr && CentredOver(window, area()) ? window : nullptr;
+    };
+}
+
+std::function<RECT()> WindowRectOf(const HWND& window) {
+    return [&window] {
+        RECT rect{};
+        ::GetWindowRect(window, &rect);
+        return rect;
+    };
+}
+
 RECT WorkArea(HWND window) {
     MONITORINFO info{};
     info.cbSize = sizeof info;

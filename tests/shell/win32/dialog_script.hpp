@@ -68,6 +68,12 @@ void PressKey(WORD key, bool shift = false);
 
 // True when window's centre lies within a pixel of the centre of area.
 bool CentredOver(HWND window, const RECT& area);
+// What find gives, once it stands centred over area() (read at each look): the window manager
+// frames and places windows in its own time, so under load a dialog may be up a moment before
+// it, or its owner, reaches its place. One that never gets there fails its step at the limit.
+DialogScript::Find CentredOverArea(DialogScript::Find find, std::function<RECT()> area);
+// The rectangle of window on the screen, as it stands when called.
+std::function<RECT()> WindowRectOf(const HWND& window);
 // The work area of the monitor that shows window.
 RECT WorkArea(HWND window);
 

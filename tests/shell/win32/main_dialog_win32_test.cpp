@@ -84,10 +84,13 @@ TEST_F(MainDialogWin32, StartsWithTheProposalCentredAndBrowseFocused) {
     Propose(tree_.Path("suite"));
     RecordedMainDialog main;
     DialogScript script;
-    script.Then("the main dialog", ActiveMainDialog, [&](HWND dialog) {
+    HWND mainWindow = nullptr;
+    const auto centredOnTheScreen =
+        shell_test::CentredOverArea([&] { return mainWindow = ActiveMainDialog(); },
+                                    [&] { return shell_test::WorkArea(mainWindow); });
+    script.Then("the main dialog, centred in the work area", centredOnTheScreen, [&](HWND dialog) {
         EXPECT_EQ(Text(dialog, IDC_INSTALL_DIR), tree_.Path("suite"));
         EXPECT_EQ(::GetFocus(), ::GetDlgItem(dialog, IDC_BROWSE));
-        EXPECT_TRUE(shell_test::CentredOver(dialog, shell_test::WorkArea(dialog)));
         // Tab moves between Browse and Display only; Enter in the field is Exit.
         EXPECT_EQ(::GetNextDlgTabItem(dialog, ::GetDlgItem(dialog, IDC_BROWSE), FALSE),
                   ::GetDlgItem(dialog, IDC_SHOW));
@@ -159,48 +162,46 @@ TEST_F(MainDialogWin32, DisplayShowsTheListInTheViewerScrolledToItsEnd) {
                   mainWindow = dialog;
                   Click(dialog, IDC_SHOW);
               })
-        .Then(
-            "the viewer", [] { return DialogWithCaption(kViewerCaption); },
-            [&](HWND viewer) {
-                EXPECT_FALSE(::IsWindowEnabled(mainWindow));
-                RECT over{};
-                ::GetWindowRect(mainWindow, &over);
-                EXPECT_TRUE(shell_test::CentredOver(viewer, over));
-                EXPECT_EQ(::GetFocus(), ::GetDlgItem(viewer, IDOK));
-                // The stored CR CR LF is one line break; the text is the list's, in UTF-8.
-                const std::string stored = tree_.ReadFile("suite/version.lis");
-                std::string expected;
-                std::size_t lines = 0;
-                for (std::size_t i = 0; i < stored.size(); ++i) {
-                    if (stored.compare(i, 3, "\r\r\n") == 0) {
-                        expected += "\r\n";
-                        ++lines;
-                        i += 2;
-                    } else {
-                        expected += stored[i];
-                    }
-                }
-                EXPECT_EQ(Text(viewer, IDC_LIST_TEXT), platform::Cp932ToUtf8(expected));
-                const HWND field = ::GetDlgItem(viewer, IDC_LIST_TEXT);
-                const auto count =
-                    static_cast<std::size_t>(::SendMessageW(field, EM_GETLINECOUNT, 0, 0));
-                EXPECT_EQ(count, lines + 1);  // and the empty line after the last break
-                EXPECT_GT(lines, 40u);
-                // The caret at the end, and the end in view.
-                DWORD start = 0;
-                ::SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
-                EXPECT_EQ(start, static_cast<DWORD>(::GetWindowTextLengthW(field)));
-                const auto first =
-                    static_cast<std::size_t>(::SendMessageW(field, EM_GETFIRSTVISIBLELINE, 0, 0));
-                EXPECT_GT(first, 0u);
-                RECT client{};
-                ::GetClientRect(field, &client);
-                const LRESULT top = ::SendMessageW(
-                    field, EM_POSFROMCHAR,
-                    static_cast<WPARAM>(::SendMessageW(field, EM_LINEINDEX, count - 1, 0)), 0);
-                EXPECT_LT(static_cast<short>(HIWORD(top)), client.bottom);
-                Click(viewer, IDOK);
-            })
+        .Then("the viewer, centred over the main dialog",
+              shell_test::CentredOverArea([] { return DialogWithCaption(kViewerCaption); },
+                                          shell_test::WindowRectOf(mainWindow)),
+              [&](HWND viewer) {
+                  EXPECT_FALSE(::IsWindowEnabled(mainWindow));
+                  EXPECT_EQ(::GetFocus(), ::GetDlgItem(viewer, IDOK));
+                  // The stored CR CR LF is one line break; the text is the list's, in UTF-8.
+                  const std::string stored = tree_.ReadFile("suite/version.lis");
+                  std::string expected;
+                  std::size_t lines = 0;
+                  for (std::size_t i = 0; i < stored.size(); ++i) {
+                      if (stored.compare(i, 3, "\r\r\n") == 0) {
+                          expected += "\r\n";
+                          ++lines;
+                          i += 2;
+                      } else {
+                          expected += stored[i];
+                      }
+                  }
+                  EXPECT_EQ(Text(viewer, IDC_LIST_TEXT), platform::Cp932ToUtf8(expected));
+                  const HWND field = ::GetDlgItem(viewer, IDC_LIST_TEXT);
+                  const auto count =
+                      static_cast<std::size_t>(::SendMessageW(field, EM_GETLINECOUNT, 0, 0));
+                  EXPECT_EQ(count, lines + 1);  // and the empty line after the last break
+                  EXPECT_GT(lines, 40u);
+                  // The caret at the end, and the end in view.
+                  DWORD start = 0;
+                  ::SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+                  EXPECT_EQ(start, static_cast<DWORD>(::GetWindowTextLengthW(field)));
+                  const auto first =
+                      static_cast<std::size_t>(::SendMessageW(field, EM_GETFIRSTVISIBLELINE, 0, 0));
+                  EXPECT_GT(first, 0u);
+                  RECT client{};
+                  ::GetClientRect(field, &client);
+                  const LRESULT top = ::SendMessageW(
+                      field, EM_POSFROMCHAR,
+                      static_cast<WPARAM>(::SendMessageW(field, EM_LINEINDEX, count - 1, 0)), 0);
+                  EXPECT_LT(static_cast<short>(HIWORD(top)), client.bottom);
+                  Click(viewer, IDOK);
+              })
         .Then("the main dialog again", ActiveMainDialog, [](HWND dialog) { Click(dialog, IDOK); });
     EXPECT_EQ(main.dialog.DoModal(), IDOK);
     EXPECT_TRUE(script.Finished());
@@ -411,12 +412,10 @@ TEST_F(MainDialogWin32, SystemMenuCommandsOfTheAboutItemOpenTheAboutBox) {
                   ::PostMessageW(dialog, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
               })
         .Then(
-            "the About box", about,
+            "the About box, centred over the main dialog",
+            shell_test::CentredOverArea(about, shell_test::WindowRectOf(mainWindow)),
             [&](HWND box) {
                 EXPECT_FALSE(::IsWindowEnabled(mainWindow));
-                RECT over{};
-                ::GetWindowRect(mainWindow, &over);
-                EXPECT_TRUE(shell_test::CentredOver(box, over));
                 EXPECT_EQ(::GetFocus(), ::GetDlgItem(box, IDOK));
                 std::vector<std::string> texts;
                 for (HWND child = ::GetWindow(box, GW_CHILD); child != nullptr;
