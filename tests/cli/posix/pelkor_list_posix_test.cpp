@@ -8,13 +8,13 @@
 #include <string.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -672,17 +672,26 @@ TEST_P(ConcurrentRunsTest, LeaveTheWholeListOfOneRun) {
     const std::set<std::string> wholeLists = {SmallSuiteList() + last,
                                               SmallSuiteList() + toolLines + last};
 
-    std::atomic<bool> stop{false};
-    std::thread comings([&] {
-        // The tool appears whole (renamed into place) and disappears.
-        while (!stop) {
-            WriteFileBytes(suite.Path("bin/.kplmek"), tool);
-            std::filesystem::rename(suite.Path("bin/.kplmek"), suite.Path("bin/kplmek.exe"));
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            std::filesystem::remove(suite.Path("bin/kplmek.exe"));
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The tool appears whole (renamed into place) and disappears, in a process of its own: a
+    // thread of the test process would be allocating while the runs' processes are forked off,
+    // and a child forked then may inherit an allocator lock that nothing ever releases.
+    const std::string hidden = suite.Path("bin/.kplmek"), shown = suite.Path("bin/kplmek.exe");
+    const pid_t comings = ::fork();
+    ASSERT_GE(comings, 0);
+    if (comings == 0) {
+        const timespec pause{0, 1000000};
+        for (;;) {
+            const int fd = ::open(hidden.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0 ||
+                ::write(fd, tool.data(), tool.size()) != static_cast<ssize_t>(tool.size()) ||
+                ::close(fd) != 0 || ::rename(hidden.c_str(), shown.c_str()) != 0) {
+                ::_exit(1);
+            }
+            ::nanosleep(&pause, nullptr);
+            ::unlink(shown.c_str());
+            ::nanosleep(&pause, nullptr);
         }
-    });
+    }
     const auto run = RunIsolated(BecomeNobody, [&] {
         std::string reply;
         for (int round = 0; round < 3; ++round) {
@@ -708,8 +717,10 @@ TEST_P(ConcurrentRunsTest, LeaveTheWholeListOfOneRun) {
         }
         return reply;
     });
-    stop = true;
-    comings.join();
+    ::kill(comings, SIGKILL);
+    int comingsStatus = 0;
+    ::waitpid(comings, &comingsStatus, 0);
+    EXPECT_TRUE(WIFSIGNALED(comingsStatus)) << "the tool's comings and goings stopped early";
     if (!run.available) {
         GTEST_SKIP() << "no unprivileged user here (" << run.why << ")";
     }
