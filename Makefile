@@ -54,7 +54,7 @@ fuzz: deps
 	@fuzz/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 
 # Offscreen renderings of the main dialog, the About box, the picker and the viewer on the demo
-# suite, seen at /opt/KOMA-R in a mount namespace of their own; shown in the README.
+# suite, seen at /opt/KOMA-R in a mount namespace of their own; shown in docs/desktop.md.
 screenshots: build
 	@scripts/screenshots.sh $(BUILD_DIR) docs/images
 
@@ -107,7 +107,7 @@ windows-package: windows windows32
 
 # The four dialogs as Windows draws them, captured under Wine on a virtual display in Japanese,
 # on the demo suite installed as C:\KOMA-R in the prefix, at 96 DPI (100 %) and at 144 DPI
-# (150 %, docs/images/windows/144dpi); shown in the README.
+# (150 %, docs/images/windows/144dpi); shown in docs/desktop.md.
 windows-screenshots: windows
 	$(DEPS) --wine
 	@PELKOR_WINE_DISPLAY=virtual scripts/wine-session.sh run $(WINDOWS_DIR) bash -c '\

@@ -1,6 +1,6 @@
 // pelkor-screenshots: renders the main dialog, the About box, the directory picker and the
-// viewer to PNG files, offscreen, for the README. The install directory is found as pelkor finds
-// it.
+// viewer to PNG files, offscreen, for the documentation. The install directory is found as pelkor
+// finds it.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 // pelkor-screenshots.exe: the main dialog, the About box, the directory picker and the viewer as
 // the system shows them, frame and caption included, each captured from the screen into a PNG
-// file for the README. Runs on a display with the window manager drawing the captions (make
+// file for the documentation. Runs on a display with the window manager drawing the captions (make
 // windows-screenshots: Wine on a virtual display, Japanese fonts).
 #include <windows.h>
 // After windows.h, which they need.
