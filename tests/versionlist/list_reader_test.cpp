@@ -11,6 +11,7 @@
 
 #include "platform/cp932.hpp"
 #include "support/list_rules.hpp"
+#include "support/test_file_system.hpp"
 #include "versionlist/list_file.hpp"
 
 namespace {
@@ -20,20 +21,6 @@ using versionlist::ListContent;
 using versionlist::ListDefinition;
 using versionlist::ListSection;
 using versionlist::ReadWarningKind;
-
-// The list's bytes in memory, as the writer stores them.
-class MemoryFile final : public platform::OutputFile {
-public:
-    explicit MemoryFile(std::string& bytes) : bytes_(bytes) {}
-    bool Write(const char* data, std::size_t count) override {
-        bytes_.append(data, count);
-        return true;
-    }
-    bool Close() override { return true; }
-
-private:
-    std::string& bytes_;
-};
 
 // Written by the real writer; what it was given, collected as the list holds it.
 struct Written {
@@ -53,7 +40,7 @@ struct Plan {
 
 Written Write(const std::vector<Plan>& plans) {
     Written w;
-    versionlist::ListFileWriter writer(std::make_unique<MemoryFile>(w.bytes));
+    versionlist::ListFileWriter writer(std::make_unique<MemoryOutputFile>(w.bytes));
     versionlist::ListContentCollector collector;
     versionlist::SinkList sinks{&writer, &collector};
     writer.WriteBanner();
