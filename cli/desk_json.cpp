@@ -1,6 +1,8 @@
 // The support desk's JSON forms, written and read with nlohmann/json.
 #include "cli/desk_json.hpp"
 
+#include "cli/program.hpp"
+
 #include "platform/cp932.hpp"
 #include "versionlist/failure.hpp"
 #include "versionlist/list_file.hpp"
@@ -76,11 +78,6 @@ const char* FailureKindName(versionlist::FailureKind kind) {
 }
 
 }  // namespace
-
-std::string ProgramVersionText() {
-    return "pelkor-list " + std::string(versionlist::kProgramVersion) + " " +
-           std::string(versionlist::kBuildTag);
-}
 
 ordered_json DeskHeader() {
     return ordered_json{{"format", kDeskFormat},

@@ -22,9 +22,6 @@ namespace cli {
 inline constexpr std::string_view kDeskFormat = "pelkor-version-list";
 inline constexpr int kDeskFormatVersion = 1;
 
-// "pelkor-list V1.2 (8a21)".
-std::string ProgramVersionText();
-
 // The members every desk output starts with: format, formatVersion, program.
 nlohmann::ordered_json DeskHeader();
 

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "cli/desk_json.hpp"
+#include "cli/program.hpp"
 #include "cli/terminal_text.hpp"
 #include "platform/console.hpp"
 #include "platform/cp932.hpp"
@@ -26,8 +27,6 @@
 
 namespace cli {
 namespace {
-
-constexpr std::string_view kProgram = "pelkor-list";
 
 enum DeskStatus {
     kSame = 0,
@@ -50,9 +49,7 @@ void Complain(std::string_view text) {
 }
 
 int Usage(std::string_view problem) {
-    platform::WriteText(platform::StandardStream::kError,
-                        std::string(kProgram) + ": " + std::string(problem) +
-                            "\nTry 'pelkor-list --help' for more information.\n");
+    platform::WriteText(platform::StandardStream::kError, UsageErrorText(problem));
     return kTrouble;
 }
 

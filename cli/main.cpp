@@ -9,6 +9,7 @@
 #include "cli/desk_json.hpp"
 #include "cli/desk_modes.hpp"
 #include "cli/json_report.hpp"
+#include "cli/program.hpp"
 #include "cli/terminal_text.hpp"
 #include "platform/console.hpp"
 #include "platform/files.hpp"
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr std::string_view kProgram = "pelkor-list";
+using cli::kProgram;
 
 enum ExitStatus {
     kExitFound = 0,
@@ -116,9 +117,7 @@ private:
 };
 
 int Usage(std::string_view problem) {
-    platform::WriteText(platform::StandardStream::kError,
-                        std::string(kProgram) + ": " + std::string(problem) +
-                            "\nTry 'pelkor-list --help' for more information.\n");
+    platform::WriteText(platform::StandardStream::kError, cli::UsageErrorText(problem));
     return kExitFailure;
 }
 
@@ -177,8 +176,7 @@ int main(int argc, char** argv) {
             return platform::WriteText(platform::StandardStream::kOutput, kUsage) ? kExitFound
                                                                                   : kExitFailure;
         } else if (!optionsDone && arg == "--version") {
-            const std::string version = "pelkor-list " + std::string(versionlist::kProgramVersion) +
-                                        " " + std::string(versionlist::kBuildTag) + "\n";
+            const std::string version = cli::ProgramVersionText() + "\n";
             return platform::WriteText(platform::StandardStream::kOutput, version) ? kExitFound
                                                                                    : kExitFailure;
         } else if (!optionsDone && arg == "--print") {
