@@ -61,25 +61,6 @@ bool Print(std::string_view text) {
     return false;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    auto file = platform::SystemFileSystem().OpenBinary(path);
-    if (file == nullptr) {
-        return std::nullopt;
-    }
-    std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        const long n = file->Read(buffer, sizeof buffer);
-        if (n < 0) {
-            return std::nullopt;
-        }
-        if (n == 0) {
-            return bytes;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-}
-
 std::vector<std::string> DirectoryEntries(const std::string& dir) {
     std::vector<std::string> names = platform::FindMatches(dir + "/*").names;
     std::sort(names.begin(), names.end());
@@ -111,13 +92,13 @@ ordered_json WarningOf(const std::string& label, ordered_json warning) {
 Side LoadFile(const std::string& path, const std::string& label,
               versionlist::ListReadResult* read = nullptr) {
     Side side;
-    const std::optional<std::string> bytes = ReadWholeFile(path);
-    if (!bytes) {
+    std::string bytes;
+    if (!platform::ReadBinaryFile(platform::SystemFileSystem(), path, bytes)) {
         side.error = path + ": cannot be read";
         return side;
     }
-    if (read == nullptr && LooksLikeJson(*bytes)) {
-        const nlohmann::json document = nlohmann::json::parse(*bytes, nullptr, false);
+    if (read == nullptr && LooksLikeJson(bytes)) {
+        const nlohmann::json document = nlohmann::json::parse(bytes, nullptr, false);
         if (document.is_discarded()) {
             side.error = path + ": not valid JSON";
         } else if (auto content = ContentFromJson(document)) {
@@ -127,7 +108,7 @@ Side LoadFile(const std::string& path, const std::string& label,
         }
         return side;
     }
-    versionlist::ListReadResult result = versionlist::ReadList(*bytes);
+    versionlist::ListReadResult result = versionlist::ReadList(bytes);
     if (!result.isList) {
         side.error = path + ": " + std::string(versionlist::kNoListMessage);
         return side;

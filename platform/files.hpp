@@ -76,6 +76,14 @@ private:
     bool ended_ = false;         // a Ctrl-Z was met since the last Seek
 };
 
+// Appends what file delivers from where it stands to its end; false when a read fails (what
+// came before the failure is kept).
+bool ReadToEnd(InputFile& file, std::string& bytes);
+
+// Reads a whole file byte for byte through the file system's OpenBinary; false when it cannot
+// be opened or a read fails.
+bool ReadBinaryFile(FileSystem& fileSystem, const std::string& path, std::string& bytes);
+
 // Reads a whole file through the file system's OpenText, as a text-mode stream does: CR LF
 // becomes LF, a lone CR stays, Ctrl-Z ends the text. Returns false when the file cannot be
 // opened; a read error ends the text.

@@ -1,4 +1,4 @@
-// The runtime's text-mode reading rules, over any binary file.
+// The runtime's text-mode reading rules, over any binary file; reading a whole file.
 #include <vector>
 
 #include "platform/files.hpp"
@@ -73,15 +73,26 @@ bool ReadTextModeFile(FileSystem& fileSystem, const std::string& path, std::stri
     if (!file) {
         return false;
     }
+    // The viewer shows what could be read: a failed read ends the text, as end of file does.
+    ReadToEnd(*file, text);
+    return true;
+}
+
+bool ReadToEnd(InputFile& file, std::string& bytes) {
     std::vector<char> chunk(64 * 1024);
     for (;;) {
-        const long n = file->Read(chunk.data(), chunk.size());
+        const long n = file.Read(chunk.data(), chunk.size());
         if (n <= 0) {
-            break;
+            return n == 0;
         }
-        text.append(chunk.data(), static_cast<std::size_t>(n));
+        bytes.append(chunk.data(), static_cast<std::size_t>(n));
     }
-    return true;
+}
+
+bool ReadBinaryFile(FileSystem& fileSystem, const std::string& path, std::string& bytes) {
+    bytes.clear();
+    auto file = fileSystem.OpenBinary(path);
+    return file != nullptr && ReadToEnd(*file, bytes);
 }
 
 }  // namespace platform

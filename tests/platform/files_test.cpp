@@ -207,6 +207,38 @@ TEST(ReadTextModeFile, ReadsThroughTheFileSystemsTextModeOpen) {
               "more");
 }
 
+// A file that delivers some bytes, then fails its next read.
+class FailingAfterInputFile final : public platform::InputFile {
+public:
+    long Read(char* buffer, std::size_t count) override {
+        if (delivered_) {
+            return -1;
+        }
+        delivered_ = true;
+        buffer[0] = 'a';
+        return count > 0 ? 1 : 0;
+    }
+    bool Seek(std::int64_t) override { return false; }
+
+private:
+    bool delivered_ = false;
+};
+
+// Whole files read byte for byte: through the binary open, and a failed read is no end of file.
+TEST(ReadBinaryFile, ReadsThroughTheBinaryOpenAndTellsAFailedRead) {
+    TextOnlyFileSystem files;
+    std::string bytes;
+    ASSERT_TRUE(platform::ReadBinaryFile(files, "any", bytes));
+    EXPECT_EQ(bytes, "binary");
+    FailingAfterInputFile failing;
+    std::string partial;
+    EXPECT_FALSE(platform::ReadToEnd(failing, partial));
+    EXPECT_EQ(partial, "a");
+    TempTree tree;
+    EXPECT_FALSE(
+        platform::ReadBinaryFile(platform::SystemFileSystem(), tree.Path("missing"), bytes));
+}
+
 // A list longer than one read: a CR LF pair split between two reads is one line end, and a
 // Ctrl-Z far into the file ends the text.
 TEST(ReadTextModeFile, ReadsPastTheFirstPieceAndStopsAtCtrlZ) {
